@@ -1,0 +1,50 @@
+// Command and drive services for the engine: run a command line through the interpreter,
+// run a program directly, ask whether a drive holds a readable diskette, end the program.
+#pragma once
+#include <stdint.h>
+
+#include "system/os.hpp"
+
+namespace sys {
+
+class Services {
+public:
+    explicit Services(Os& os) : os_(os) {}
+
+    // COMSPEC (name in any case) with " /C " and the line; 0..255, or 1 when it cannot start.
+    uint8_t runCommand(const char* commandLine);
+    // The first word names the program (up to a blank, tab or slash); internal commands and a
+    // bare drive go to runCommand; otherwise NAME.COM, NAME.EXE, NAME.BAT in the current
+    // directory and then along PATH; a .BAT goes to runCommand. Not found: the messages
+    // "Path not found." (PATH unset) and "Unable to run " with the line, and exit code 1.
+    uint8_t runProgram(const char* commandLine);
+    bool driveReady(char driveLetter);
+    void shrinkMemory();
+    void* allocateScreen(uint16_t bytes);
+    void releaseScreen(void* block);
+    [[noreturn]] void endProgram(uint8_t exitCode);
+    [[noreturn]] void fail(uint8_t exitCode, const char* message);
+
+    Os& os() { return os_; }
+
+private:
+    Os& os_;
+};
+
+// How runProgram reads a command line; portable and pure, so tests can table it.
+enum class Route : uint8_t {
+    Interpreter,  // internal command or bare drive: the whole line goes to runCommand
+    Search,       // a program name to look for (with or without a path)
+};
+
+struct ProgramName {
+    Route route;
+    const char* name;      // start of the name in the line
+    int nameLength;
+    const char* arguments; // the rest of the line after the name, exactly as written
+    bool hasPath;          // the name holds a drive or directory part
+};
+
+ProgramName parseProgramName(const char* commandLine, char directorySeparator);
+
+}  // namespace sys
