@@ -75,6 +75,10 @@ private:
     void putChar(uint8_t ch, uint8_t attr);
     void lineEnd();
     void syncCursor();
+    void lineFeed();                 // next row, scrolling on the bottom one; column kept
+    void sayText(const char* text);  // say without the cursor update
+    void fillScreen(uint8_t attr);
+    void eraseBack();                // one cell back, blanked in the current colour
 };
 
 // 32-bit: leading blanks and tabs, an optional sign, digits with commas skipped, up to any

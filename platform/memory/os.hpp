@@ -1,0 +1,116 @@
+// The in-process operating system of the tests: environment, a set of files to find, scripted
+// command results and drive answers, one allocation, termination as an exception.
+#pragma once
+#include <stdint.h>
+
+#include <deque>
+#include <exception>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/memory/terminal.hpp"
+#include "system/os.hpp"
+
+namespace mem {
+
+// Thrown by terminate(): the program ends with this exit code.
+struct ProgramEnd : std::exception {
+    int exitCode = 0;
+    std::string message;
+    bool hasMessage = false;
+    ProgramEnd(int code, const char* text) : exitCode(code), message(text ? text : ""), hasMessage(text != nullptr) {}
+    const char* what() const noexcept override { return "the program ended"; }
+};
+
+// One command the program started.
+struct CommandRun {
+    enum class Kind : uint8_t { Interpreter, File };
+    Kind kind;
+    std::string path;  // the interpreter or the program
+    std::string text;  // the command line (Interpreter) or the arguments (File)
+    int exitCode;      // what the script answered
+};
+
+// What the next command does: its exit code (-1: it cannot be started), the text it writes
+// at the cursor (CP437 bytes, tty-style) and the keys the operator types while it runs.
+struct Reply {
+    int exitCode = 0;
+    std::string output;
+    std::string typed;
+};
+
+class MemoryOs final : public sys::Os {
+public:
+    explicit MemoryOs(MemoryTerminal& terminal);
+
+    // ---- set-up ---------------------------------------------------------------------------------
+    MemoryOs& setEnvironment(const std::string& name, const std::string& value);
+    MemoryOs& unsetEnvironment(const std::string& name);
+    // A runnable file that findFile finds ("" is the current directory); names in any case.
+    MemoryOs& addFile(const std::string& directory, const std::string& file);
+    // Replies to the next commands, in order; once they are used up every command gives 0.
+    MemoryOs& reply(int exitCode, std::string output = {}, std::string typed = {});
+    MemoryOs& exitCodes(std::initializer_list<int> codes);
+    // Answers of the next drive-ready queries, in order; then true.
+    MemoryOs& driveAnswers(std::initializer_list<bool> answers);
+    MemoryOs& failAllocation(bool fail = true) { failAllocation_ = fail; return *this; }
+    MemoryOs& setPathListSeparator(char c) { pathListSeparator_ = c; return *this; }
+    MemoryOs& setDirectorySeparator(char c) { directorySeparator_ = c; return *this; }
+    MemoryOs& setBareProgramNames(bool on) { bareProgramNames_ = on; return *this; }
+
+    // ---- what happened ---------------------------------------------------------------------------
+    const std::vector<CommandRun>& runs() const { return runs_; }
+    std::vector<std::string> commandLines() const;  // the text of every run, in order
+    size_t unusedReplies() const { return replies_.size(); }
+    int driveQueries(char letter) const;            // either case
+    const std::string& queriedDrives() const { return queried_; }  // "BBA": the letters in order
+    size_t unusedDriveAnswers() const { return driveAnswers_.size(); }
+    const std::vector<std::string>& printed() const { return printed_; }
+    int shrinks() const { return shrinks_; }
+    int allocations() const { return allocations_; }  // requests, failed ones included
+    int releases() const { return releases_; }
+    size_t blocksHeld() const { return blocks_.size(); }
+    std::vector<uint16_t> allocationSizes() const { return sizes_; }
+
+    // ---- sys::Os -----------------------------------------------------------------------------------
+    const char* environment(const char* name) override;
+    bool findFile(const char* directory, const char* file, char* path, int pathSize) override;
+    int runInterpreter(const char* path, const char* commandLine) override;
+    int runFile(const char* path, const char* arguments) override;
+    bool freeSpace(char driveLetter) override;
+    void print(const char* text) override;
+    void shrinkMemory() override { ++shrinks_; }
+    void* allocate(uint16_t bytes) override;
+    void release(void* block) override;
+    [[noreturn]] void terminate(uint8_t exitCode, const char* message) override;
+    char pathListSeparator() const override { return pathListSeparator_; }
+    char directorySeparator() const override { return directorySeparator_; }
+    bool bareProgramNames() const override { return bareProgramNames_; }
+
+private:
+    int run(CommandRun::Kind kind, const char* path, const char* text);
+
+    MemoryTerminal& terminal_;
+    std::vector<std::pair<std::string, std::string>> environment_;
+    std::vector<std::pair<std::string, std::string>> files_;
+    std::deque<Reply> replies_;
+    std::vector<CommandRun> runs_;
+    std::deque<bool> driveAnswers_;
+    std::string queried_;
+    std::vector<std::string> printed_;
+    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+    std::vector<uint16_t> sizes_;
+    bool failAllocation_ = false;
+    int allocations_ = 0;
+    int releases_ = 0;
+    int shrinks_ = 0;
+    char pathListSeparator_ = ';';
+    char directorySeparator_ = '\\';
+    bool bareProgramNames_ = false;
+};
+
+}  // namespace mem

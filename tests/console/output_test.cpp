@@ -1,0 +1,1 @@
+#include "platform/memory/expect.hpp"
