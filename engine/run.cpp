@@ -1,0 +1,104 @@
+#include "engine/run.hpp"
+
+#include "engine/constants.hpp"
+#include "engine/engine.hpp"
+#include "engine/screen.hpp"
+
+namespace engine {
+
+namespace {
+
+// The operator's answer: the text as typed (the progress line shows it so, tags and all) and
+// the count it stands for.
+struct Count {
+    char typed[countInputLimit + 1];
+    int16_t count;
+};
+
+void askCount(con::Console& con, const PlacedText& prompt, Count& answer) {
+    con.showCursor();
+    con.beep();
+    con.locate(prompt.column, prompt.row);
+    con.say(prompt.text);
+    con.readLine(answer.typed, countInputLimit);
+    con.hideCursor();
+    // Counts are 16-bit: 65537 is one diskette, 40000 a negative count that formats nothing.
+    const uint32_t low = static_cast<uint32_t>(con::toNumber(answer.typed)) & 0xFFFFu;
+    answer.count = static_cast<int16_t>(low);
+}
+
+// The insert line and the stop hint. false when the operator pressed ESC; a key typed while
+// the previous diskette was formatting answers this at once.
+bool waitForDiskette(con::Console& con, const CountedRun& run, int16_t diskNumber) {
+    con.locate(run.insertText.column, run.insertText.row);
+    con.say(run.insertText.text);
+    con.sayNumber(diskNumber);
+    con.sayLine(run.insertTail);
+    writeAt(con, run.stopHint);
+    return con.readKey() != con::keyEsc;
+}
+
+void showProgress(con::Console& con, const CountedRun& run, int16_t diskNumber, const char* typedCount) {
+    con.locate(run.progressText.column, run.progressText.row);
+    con.say(run.progressText.text);
+    con.sayNumber(diskNumber);
+    con.say(ofText);
+    con.say(typedCount);
+    con.sayLine(run.progressTail);
+    writeAt(con, run.runTimeText);
+}
+
+// The exit-code warning: the key wait throws away whatever was typed while FORMAT ran.
+void showWarning(con::Console& con, const WarningScreen& warning) {
+    for (const PlacedText& line : warning.lines) writeAt(con, line);
+    emptyLine(con);
+    writeWithLineEnd(con, warning.keyWaitText);
+    con.waitKey();
+    con.clearPlain();
+    for (const PlacedText& line : warning.resumeLines) writeAt(con, line);
+}
+
+void judgeDiskette(con::Console& con, sys::Services& sys, const CountedRun& run, uint8_t exitCode) {
+    con.clearPlain();
+    if (run.testExitCode && exitCode == warningExitCode && run.errorWarning != nullptr) {
+        showWarning(con, *run.errorWarning);
+        return;
+    }
+    if (run.verdict == Verdict::DisketteCheck)
+        checkDiskette(con, sys, run.drive);
+    else
+        writeAt(con, run.closingLine);
+}
+
+void finishRun(con::Console& con, const CountedRun& run) {
+    con.clearPlain();
+    writeAt(con, run.completeText);
+    con.pause(completePauseTicks);
+    if (run.showCursorAtEnd) con.showCursor();
+}
+
+}  // namespace
+
+void runCounted(con::Console& con, sys::Services& sys, const CountedRun& run) {
+    drawJobHeader(con, run.screenColour, run.headerLines);
+    Count answer;
+    askCount(con, run.countPrompt, answer);
+    if (answer.count < 1) return;
+
+    // Counted so that a count of 32767 ends instead of wrapping round to the first diskette.
+    for (int16_t diskNumber = 1;; ++diskNumber) {
+        if (!waitForDiskette(con, run, diskNumber)) return;
+        con.clearPlain();
+        if (run.checkDriveFirst) checkDrive(con, sys, run.drive);
+        showProgress(con, run, diskNumber, answer.typed);
+        const uint8_t exitCode = sys.runCommand(run.commandLine);
+        con.resync();
+        judgeDiskette(con, sys, run, exitCode);
+        con.beep();
+        con.pause(run.afterDiskTicks);
+        if (diskNumber == answer.count) break;
+    }
+    finishRun(con, run);
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The counted run that a new-diskette job and a reformat job share: the count prompt, then
+// for every diskette the insert line, the progress screen, FORMAT, the verdict and the pause,
+// and the completion line. The two callers describe their run with a CountedRun; the fields
+// after the job's own texts are the few points in which the two kinds of run differ.
+#pragma once
+#include "console/console.hpp"
+#include "engine/edition.hpp"
+#include "system/services.hpp"
+
+namespace engine {
+
+// What follows a FORMAT whose exit code is not the warning code (or, with testExitCode off,
+// every FORMAT).
+enum class Verdict : uint8_t {
+    DisketteCheck,  // the diskette check on the run's drive
+    ClosingLine,    // closingLine alone: a reformat's removal line, a classic edition's doneText
+};
+
+struct CountedRun {
+    // The job's own texts and values.
+    char drive;
+    ColourPair screenColour;
+    const Text (&headerLines)[3];
+    PlacedText countPrompt;
+    PlacedText insertText;
+    Text insertTail;
+    PlacedText stopHint;
+    PlacedText progressText;
+    Text progressTail;
+    PlacedText runTimeText;
+    Text commandLine;
+    const WarningScreen* errorWarning;
+    uint8_t afterDiskTicks;
+    PlacedText completeText;
+    // Where the two kinds of run differ.
+    bool checkDriveFirst;     // the drive check before every FORMAT (reformat runs)
+    bool testExitCode;        // false: the exit code is not looked at (classic editions)
+    Verdict verdict;
+    PlacedText closingLine;   // for Verdict::ClosingLine
+    bool showCursorAtEnd;     // a new-diskette run gives the cursor back after its last line
+};
+
+void runCounted(con::Console& con, sys::Services& sys, const CountedRun& run);
+
+}  // namespace engine

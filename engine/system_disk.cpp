@@ -1,0 +1,58 @@
+#include "engine/engine.hpp"
+#include "engine/screen.hpp"
+#include "engine/texts.hpp"
+
+namespace engine {
+
+namespace {
+
+// DOS 5 hands the screen and keyboard to the program; the console writes through the system
+// meanwhile so that FORMAT's and DIR's output and ours do not fight over the cursor.
+void runInteractive(con::Console& con, sys::Services& sys, Text commandLine) {
+    con.useSystemOutput();
+    sys.runProgram(commandLine);
+    con.resync();
+    con.useDirectOutput();
+}
+
+void showListing(con::Console& con, sys::Services& sys, const Edition& edition, const FormatJob& job) {
+    con.clearScreen(listingColour.fg, listingColour.bg);
+    emptyLine(con);
+    emptyLine(con);
+    con.setColour(bannerColour.fg, bannerColour.bg);
+    for (Text line : listingBanner) con.sayLine(line);
+    con.setColour(listingColour.fg, listingColour.bg);
+    emptyLine(con);
+    // DOS 3.1 lists nothing: its system files always have the same names.
+    if (edition.generation == Generation::Dos5)
+        runInteractive(con, sys, job.listing);
+    else
+        con.sayLine(job.listing);
+    emptyLine(con);
+    emptyLine(con);
+    con.setColour(readyColour.fg, readyColour.bg);
+    con.sayLine(readyLine);
+    emptyLine(con);
+    emptyLine(con);
+    con.setColour(listingColour.fg, listingColour.bg);
+    writeWithLineEnd(con, returnKeyLine);
+    con.waitKey();
+}
+
+}  // namespace
+
+void runSystemDiskJob(con::Console& con, sys::Services& sys, const Edition& edition, const FormatJob& job) {
+    playTransition(con, edition, &TransitionSet::beforeSystemDisk);
+    drawJobHeader(con, job.screenColour, job.headerLines);
+    emptyLine(con);
+    // FORMAT asks its own questions from row 6; its exit code changes nothing that follows.
+    if (edition.generation == Generation::Dos5) {
+        runInteractive(con, sys, job.commandLine);
+    } else {
+        sys.runCommand(job.commandLine);
+        con.resync();
+    }
+    showListing(con, sys, edition, job);
+}
+
+}  // namespace engine

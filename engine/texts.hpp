@@ -1,0 +1,62 @@
+// The engine's own texts: the drive and diskette check lines and the listing screen of a
+// system diskette. They are the same in every edition, so the tables do not carry them.
+#pragma once
+#include "console/cp437.hpp"
+#include "engine/edition.hpp"
+
+namespace engine {
+
+// The check texts that name the drive, one set per drive letter.
+struct DriveTexts {
+    Text checkLine;      // the drive check, at 26, 10
+    Text notReadyLine;   // at 10, 10, over the check line
+    Text warningLine;    // first line of the diskette warning, at 14, 7
+    Text removeLine;     // after a good diskette, at 25, 10
+};
+
+inline constexpr DriveTexts driveATexts = {
+    .checkLine = u8"<CYAN>■ ■ ■  Checking drive A:  ■ ■ ■"_cp,
+    .notReadyLine = u8"DRIVE A: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY..."_cp,
+    .warningLine = u8"<RED>WARNING!  DRIVE A: DISKETTE FORMAT ERROR HAS OCCURRED!"_cp,
+    .removeLine = u8"REMOVE FORMATTED DISKETTE FROM A:"_cp,
+};
+inline constexpr DriveTexts driveBTexts = {
+    .checkLine = u8"<CYAN>■ ■ ■  Checking drive B:  ■ ■ ■"_cp,
+    .notReadyLine = u8"DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY..."_cp,
+    .warningLine = u8"<RED>WARNING!  DRIVE B: DISKETTE FORMAT ERROR HAS OCCURRED!"_cp,
+    .removeLine = u8"REMOVE FORMATTED DISKETTE FROM B:"_cp,
+};
+
+constexpr const DriveTexts& textsForDrive(char drive) {
+    return drive == 'B' || drive == 'b' ? driveBTexts : driveATexts;
+}
+
+inline constexpr PlacedText checkLinePlace = {26, 10, nullptr};
+inline constexpr PlacedText notReadyPlace = {10, 10, nullptr};
+inline constexpr PlacedText disketteCheckLine = {26, 10, u8"<CYAN>■ ■ ■  Checking Diskette  ■ ■ ■"_cp};
+inline constexpr PlacedText disketteWarningRest[] = {
+    {14, 8, u8"REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE."_cp},
+    {12, 9, u8"IF YOU WISH, RETRY THE FORMAT WITH THIS DISK AT THAT TIME."_cp},
+    {12, 10, u8"(If you do not have a diskette in the drive, shame on you!)"_cp},
+};
+inline constexpr PlacedText disketteWarningFirstPlace = {14, 7, nullptr};
+// One blank in front of the standard key-wait text: exactly 80 characters, a whole row.
+inline constexpr Text disketteKeyLine =
+    u8" WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE..."_cp;
+inline constexpr PlacedText composeLine = {22, 10, u8"Please wait while I compose myself..."_cp};
+inline constexpr PlacedText removePlace = {25, 10, nullptr};
+
+// The listing screen after a system diskette.
+inline constexpr ColourPair listingColour = {14, 0};
+inline constexpr ColourPair bannerColour = {3, 0};
+inline constexpr ColourPair readyColour = {12, 0};
+inline constexpr Text listingBanner[] = {
+    u8"               ╔═════════════════════════════════════════════════╗"_cp,
+    u8"               ║ *** System files contained on this diskette *** ║"_cp,
+    u8"               ╚═════════════════════════════════════════════════╝"_cp,
+};
+inline constexpr Text readyLine =
+    u8"   This diskette is now ready to use as boot disk...DON'T FORGET TO LABEL IT!"_cp;
+inline constexpr Text returnKeyLine = u8"                ( Press any key to return to the format menu )"_cp;
+
+}  // namespace engine
