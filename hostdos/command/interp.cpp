@@ -1,0 +1,196 @@
+#include "hostdos/command/interp.hpp"
+
+#include "hostdos/command/batch.hpp"
+#include "hostdos/command/cmdline.hpp"
+#include "hostdos/common/dospath.hpp"
+#include "hostdos/common/mtoolsrc.hpp"
+#include "hostdos/common/spawn.hpp"
+#include "hostdos/common/text.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hostdos {
+
+namespace {
+
+int fail(std::string_view message) {
+    say(message);
+    say("\n");
+    return 1;
+}
+
+std::string refusal(const Redirection& r, char drive) {
+    return "Access denied - " + r.path + " leads outside drive " + std::string(1, drive) + ":";
+}
+
+// Opens a redirection's file; on failure says why and returns -1.
+int openRedirection(const Redirection& r, bool forInput) {
+    MappedPath m = mapDosPath(r.path, rootsFromEnvironment());
+    switch (m.status) {
+    case PathStatus::Nul:
+        return ::open("/dev/null", (forInput ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+    case PathStatus::InvalidDrive:
+        fail("Invalid drive specification");
+        return -1;
+    case PathStatus::Outside:
+        fail(refusal(r, m.drive ? m.drive : 'C'));
+        return -1;
+    case PathStatus::NotFound:
+        fail(forInput ? "File not found" : "Path not found");
+        return -1;
+    case PathStatus::BadName:
+        fail(forInput ? "File not found" : "Access denied");
+        return -1;
+    case PathStatus::Ok:
+        break;
+    }
+    struct stat st;
+    if (forInput) {
+        if (!m.exists) {
+            fail("File not found");
+            return -1;
+        }
+        int fd = ::open(m.host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            if (fd >= 0) ::close(fd);
+            fail(fd < 0 && !m.exists ? "File not found" : "Access denied");
+            return -1;
+        }
+        return fd;
+    }
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (r.append ? O_APPEND : O_TRUNC);
+    // The path was checked link by link; O_NOFOLLOW keeps a link made since from redirecting it.
+    int fd = ::open(m.host.c_str(), flags | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        fail("Access denied");
+        return -1;
+    }
+    return fd;
+}
+
+bool isBareDrive(const NameAndTail& nt) {
+    const std::string& n = nt.name;
+    bool letter = n.size() == 2 && n[1] == ':' && ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z'));
+    return letter && splitWords(nt.tail).empty();
+}
+
+bool endsWithNoCase(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && equalNoCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
+}
+
+// A name with a drive or a folder in it is looked for only there, mapped like any DOS path.
+std::optional<std::string> locate(const std::string& name) {
+    bool hasPath = name.find('\\') != std::string::npos || name.find(':') != std::string::npos;
+    if (!hasPath) return findProgram(name, searchDirectories());
+    size_t cut = name.find_last_of("\\:");
+    std::string folder = name.substr(0, cut + 1);
+    std::string base = name.substr(cut + 1);
+    if (base.empty()) return std::nullopt;
+    // Map the folder through a file inside it, so the root check covers the folder itself.
+    MappedPath m = mapDosPath(folder + base, rootsFromEnvironment());
+    if (m.status != PathStatus::Ok) return std::nullopt;
+    std::string hostFolder = m.host.substr(0, m.host.find_last_of('/'));
+    return findProgram(base, {hostFolder});
+}
+
+int runCommandPart(const std::string& command, int depth) {
+    NameAndTail nt = splitName(command);
+    if (nt.name.empty()) return 0;
+    if (isBareDrive(nt)) {
+        char letter = upper(nt.name.substr(0, 1))[0];
+        if (rootsFromEnvironment()(letter) || findMtoolsDrive(letter).defined) return 0;
+        return fail("Invalid drive specification");
+    }
+    if (equalNoCase(nt.name, "DIR")) return runDir(nt.tail);
+    if (equalNoCase(nt.name, "REM")) return 0;
+
+    std::optional<std::string> program = locate(nt.name);
+    if (!program) return fail("Bad command or file name");
+    std::vector<std::string> args = splitWords(nt.tail);
+    if (endsWithNoCase(*program, ".BAT")) return runBatch(*program, args, depth);
+    std::vector<std::string> argv{nt.name};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int code = run(*program, argv);
+    if (code == kNotStarted) return fail("Bad command or file name");
+    return code;
+}
+
+}  // namespace
+
+int runLine(std::string_view line, int depth) {
+    CommandLine parsed = parseCommandLine(line);
+    if (!parsed.error.empty()) return fail(parsed.error);
+
+    int in = -1, out = -1;
+    if (parsed.input && (in = openRedirection(*parsed.input, true)) < 0) return 1;
+    if (parsed.output && (out = openRedirection(*parsed.output, false)) < 0) {
+        if (in >= 0) ::close(in);
+        return 1;
+    }
+    // Redirect this process itself, so a batch file's lines and the internal DIR see the
+    // same descriptors a program would; the old ones come back afterwards.
+    int savedIn = -1, savedOut = -1;
+    if (in >= 0) {
+        savedIn = ::fcntl(0, F_DUPFD_CLOEXEC, 10);
+        ::dup2(in, 0);
+        ::close(in);
+    }
+    if (out >= 0) {
+        savedOut = ::fcntl(1, F_DUPFD_CLOEXEC, 10);
+        ::dup2(out, 1);
+        ::close(out);
+    }
+    int code = runCommandPart(parsed.command, depth);
+    if (savedIn >= 0) {
+        ::dup2(savedIn, 0);
+        ::close(savedIn);
+    }
+    if (savedOut >= 0) {
+        ::dup2(savedOut, 1);
+        ::close(savedOut);
+    }
+    return code;
+}
+
+int runDir(std::string_view tail) {
+    std::vector<std::string> options;
+    std::string target;
+    for (const std::string& word : splitWords(tail)) {
+        std::string_view rest = word;
+        size_t slash = rest.find('/');
+        std::string_view path = rest.substr(0, slash);
+        if (!path.empty()) {
+            if (!target.empty()) return fail("Too many parameters - " + std::string(path));
+            target = path;
+        }
+        while (slash != std::string_view::npos) {
+            rest.remove_prefix(slash + 1);
+            slash = rest.find('/');
+            std::string_view sw = rest.substr(0, slash);
+            std::string letter = upper(sw.substr(0, 1));
+            if (letter == "W") options.emplace_back("-w");
+            else if (letter == "A") options.emplace_back("-a");  // every attribute: hidden and system too
+            else if (letter == "S") options.emplace_back("-/");
+            else if (letter == "B") options.emplace_back("-b");
+            else if (letter == "P") continue;  // the listing scrolls on a terminal anyway
+            else return fail("Invalid switch - /" + std::string(sw));
+        }
+    }
+    if (target.empty()) target = "C:";
+    if (target.size() < 2 || target[1] != ':') return fail("Invalid drive specification");
+    std::string mpath = lower(target.substr(0, 1)) + ":";
+    for (char c : target.substr(2)) mpath += c == '\\' ? '/' : c;
+
+    std::optional<std::string> mdir = findTool("mdir");
+    if (!mdir) return fail("DIR needs mtools: mdir was not found on PATH");
+    std::vector<std::string> argv{"mdir"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(mpath);
+    int code = run(*mdir, argv);
+    if (code == kNotStarted) return fail("Bad command or file name");
+    return code;
+}
+
+}  // namespace hostdos

@@ -1,0 +1,192 @@
+#include "hostdos/common/spawn.hpp"
+
+#include "hostdos/common/text.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace hostdos {
+
+std::vector<std::string> searchDirectories() {
+    std::vector<std::string> dirs{"."};
+    const char* path = std::getenv("PATH");
+    if (!path) return dirs;
+    std::string_view rest(path);
+    while (true) {
+        size_t colon = rest.find(':');
+        std::string_view entry = rest.substr(0, colon);
+        dirs.emplace_back(entry.empty() ? "." : std::string(entry));
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return dirs;
+}
+
+static bool isExecutableFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::optional<std::string> findTool(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return std::nullopt;
+    std::string_view rest(path);
+    while (true) {
+        size_t colon = rest.find(':');
+        std::string dir(rest.substr(0, colon));
+        if (dir.empty()) dir = ".";
+        std::string candidate = dir + "/" + name;
+        if (isExecutableFile(candidate)) return candidate;
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> findProgram(const std::string& name, const std::vector<std::string>& dirs) {
+    static const char* const endings[] = {".COM", ".EXE", ".BAT", ""};
+    for (const std::string& dir : dirs) {
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) continue;
+        std::vector<std::string> entries;
+        while (dirent* e = ::readdir(d)) entries.emplace_back(e->d_name);
+        ::closedir(d);
+        for (const char* ending : endings) {
+            std::string wanted = name + ending;
+            // An exact match first, so two files differing only in case resolve the same way
+            // every time.
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const std::string& entry : entries) {
+                    bool match = pass == 0 ? entry == wanted : equalNoCase(entry, wanted);
+                    if (!match) continue;
+                    std::string full = dir + "/" + entry;
+                    if (isExecutableFile(full)) return full;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+struct SavedSignals {
+    struct sigaction intr, quit;
+};
+
+SavedSignals ignoreBreaks() {
+    SavedSignals saved;
+    struct sigaction ign {};
+    ign.sa_handler = SIG_IGN;
+    sigemptyset(&ign.sa_mask);
+    ::sigaction(SIGINT, &ign, &saved.intr);
+    ::sigaction(SIGQUIT, &ign, &saved.quit);
+    return saved;
+}
+
+void restoreBreaks(const SavedSignals& saved) {
+    ::sigaction(SIGINT, &saved.intr, nullptr);
+    ::sigaction(SIGQUIT, &saved.quit, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Forks and execs; returns the child's pid (or -1), and in report the read end of a pipe on
+// which a failed exec leaves its errno.
+pid_t start(const std::string& path, const std::vector<std::string>& argv, ChildFds fds,
+            const SavedSignals& saved, int& report) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int p[2];
+    if (::pipe2(p, O_CLOEXEC) != 0) return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        restoreBreaks(saved);
+        int wanted[3] = {fds.in, fds.out, fds.err};
+        for (int target = 0; target < 3; ++target)
+            if (wanted[target] >= 0 && wanted[target] != target) ::dup2(wanted[target], target);
+        // A descriptor dup'ed onto itself keeps its close-on-exec flag; clear it.
+        for (int target = 0; target < 3; ++target)
+            if (wanted[target] == target) ::fcntl(target, F_SETFD, 0);
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != p[1]) ::close(fd);
+        ::execv(path.c_str(), args.data());
+        int err = errno;
+        ssize_t ignored = ::write(p[1], &err, sizeof err);
+        (void)ignored;
+        ::_exit(127);
+    }
+    ::close(p[1]);
+    if (pid < 0) {
+        ::close(p[0]);
+        return -1;
+    }
+    report = p[0];
+    return pid;
+}
+
+int finish(pid_t pid, int report) {
+    int childErr = 0;
+    ssize_t got;
+    do got = ::read(report, &childErr, sizeof childErr);
+    while (got < 0 && errno == EINTR);
+    ::close(report);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got == sizeof childErr) return kNotStarted;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return kNotStarted;
+}
+
+}  // namespace
+
+int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds) {
+    SavedSignals saved = ignoreBreaks();
+    int report = -1;
+    pid_t pid = start(path, argv, fds, saved, report);
+    int code = pid < 0 ? kNotStarted : finish(pid, report);
+    restoreBreaks(saved);
+    return code;
+}
+
+int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output) {
+    output.clear();
+    int pipefd[2];
+    if (::pipe2(pipefd, O_CLOEXEC) != 0) return kNotStarted;
+    int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    SavedSignals saved = ignoreBreaks();
+    int report = -1;
+    pid_t pid = start(path, argv, ChildFds{devnull, pipefd[1], pipefd[1]}, saved, report);
+    ::close(pipefd[1]);
+    if (devnull >= 0) ::close(devnull);
+    int code = kNotStarted;
+    if (pid >= 0) {
+        // Drain before waiting, so a chatty child never blocks on a full pipe.
+        char buf[4096];
+        while (true) {
+            ssize_t n = ::read(pipefd[0], buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            output.append(buf, size_t(n));
+            // Keep the end: that is where a failing tool says why.
+            if (output.size() > 65536) output.erase(0, output.size() - 65536);
+        }
+        code = finish(pid, report);
+    }
+    ::close(pipefd[0]);
+    restoreBreaks(saved);
+    return code;
+}
+
+}  // namespace hostdos

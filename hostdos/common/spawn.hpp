@@ -1,0 +1,39 @@
+// Starting child programs without a shell: the name is resolved here and handed to execv, so
+// no line is ever interpreted by /bin/sh (execvp would hand a script without #! to it).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostdos {
+
+// The directories searched for programs: the current one, then each PATH entry (an empty
+// entry also means the current directory).
+std::vector<std::string> searchDirectories();
+
+// An executable regular file of exactly this name along PATH (for the mtools programs).
+std::optional<std::string> findTool(const std::string& name);
+
+// The DOS search: NAME.COM, NAME.EXE, NAME.BAT, then NAME in each directory, names compared
+// without regard to case. The first executable regular file wins.
+std::optional<std::string> findProgram(const std::string& name, const std::vector<std::string>& dirs);
+
+struct ChildFds {
+    int in = -1;   // -1: inherit
+    int out = -1;
+    int err = -1;
+};
+
+// Sentinel returned by run() when the program could not be started at all.
+constexpr int kNotStarted = -1;
+
+// Runs path with argv (argv[0] included) and waits. Returns the exit status, 128+N when the
+// child died of signal N, or kNotStarted. The child gets only descriptors 0, 1 and 2, and the
+// signal dispositions this process started with; SIGINT and SIGQUIT are ignored here while it
+// runs, so a break reaches the child and the caller learns its exit status.
+int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds = {});
+
+// Runs with stdin from /dev/null and stdout+stderr collected into output.
+int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output);
+
+}  // namespace hostdos

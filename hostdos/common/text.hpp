@@ -1,0 +1,24 @@
+// Small text helpers shared by the interpreter and FORMAT: DOS compares names without regard
+// to case, and both programs print numbers and messages the DOS way.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hostdos {
+
+bool equalNoCase(std::string_view a, std::string_view b);
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+
+// Splits at blanks and tabs; double quotes group a word and are removed.
+std::vector<std::string> splitWords(std::string_view s);
+
+// 1457664 -> "1,457,664", as DOS writes byte counts.
+std::string groupDigits(unsigned long long n);
+
+// Writes all of s to a descriptor, retrying short writes.
+void writeAll(int fd, std::string_view s);
+inline void say(std::string_view s) { writeAll(1, s); }
+
+}  // namespace hostdos
