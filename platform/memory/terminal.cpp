@@ -153,6 +153,7 @@ void MemoryTerminal::check(int column, int row) {
 
 void MemoryTerminal::put(int column, int row, con::Cell cell) {
     check(column, row);
+    ++puts_;
     cells_[row][column] = cell;
 }
 

@@ -64,6 +64,7 @@ public:
     int handOffs() const { return handOffs_; }  // systemOutput(true) calls
     int cursorMoves() const { return cursorMoves_; }
     int scrolls() const { return scrolls_; }
+    long puts() const { return puts_; }  // cells written through put
     bool cursorVisible() const { return cursorVisible_; }
     int cursorColumn() const { return column_ + 1; }  // 1-based
     int cursorRow() const { return row_ + 1; }
@@ -113,6 +114,7 @@ private:
     int bells_ = 0;
     int cursorMoves_ = 0;
     int scrolls_ = 0;
+    long puts_ = 0;
     uint32_t ticks_ = 0;
     uint32_t ticksWaited_ = 0;
     std::vector<uint32_t> pauses_;
