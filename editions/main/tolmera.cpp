@@ -1,0 +1,5 @@
+// tolmera: the platform glue of the target runs this edition's table.
+#include "editions/editions.hpp"
+#include "editions/start.hpp"
+
+int main() { return startEdition(editions::tolmera); }
