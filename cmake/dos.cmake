@@ -1,0 +1,168 @@
+# The DOS target: every edition as a real DOS program (.COM, tiny model), built by Debian's
+# g++ with -m16 -ffreestanding and linked by ld with a linker script of our own.
+#
+# The dos preset includes this file at project() (CMAKE_PROJECT_INCLUDE). The programs are
+# made at the end of the top directory, once console/, system/, engine/ and editions/ have
+# declared their libraries: the DOS build compiles exactly those libraries' sources, with the
+# DOS flags, so it is also the guard that keeps the portable code freestanding. Each program
+# is linked twice: once whole (no garbage collection), so that an undefined symbol anywhere in
+# the portable code fails the build even in a function nothing calls yet, and once with
+# --gc-sections for the program itself; both are checked for undefined and weak symbols.
+include_guard(GLOBAL)
+
+set(DOS_STACK_SIZE 10240 CACHE STRING "Stack of each DOS program, in bytes (8-12 KiB)")
+find_program(DOS_AS as REQUIRED)
+find_program(DOS_LD ld REQUIRED)
+find_program(DOS_OBJCOPY objcopy REQUIRED)
+find_program(DOS_NM nm REQUIRED)
+find_program(DOS_MFORMAT mformat REQUIRED)
+find_program(DOS_MCOPY mcopy REQUIRED)
+
+set(DOS_SOURCE ${CMAKE_SOURCE_DIR}/platform/dos)
+set(DOS_DOUBLES_SOURCE ${CMAKE_SOURCE_DIR}/tests/e2e/dos/doubles)
+set(DOS_OUT ${CMAKE_BINARY_DIR})
+
+set(DOS_CXX_FLAGS
+  -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
+  -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
+  -fno-threadsafe-statics -ffunction-sections -fdata-sections
+  -mregparm=3 -mpreferred-stack-boundary=2 -malign-data=abi)
+
+# The program name of each deliverable: 8.3, the classic editions shortened.
+set(DOS_NAME_keltro KELTRO)
+set(DOS_NAME_tolmera TOLMERA)
+set(DOS_NAME_varnisk VARNISK)
+set(DOS_NAME_pyrdex PYRDEX)
+set(DOS_NAME_keltro-classic-a35 KELTA35)
+set(DOS_NAME_keltro-classic-a525 KELT525)
+
+function(dos_object_library name)
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ARGN})
+  target_compile_options(${name} PRIVATE ${DOS_CXX_FLAGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} SYSTEM PRIVATE ${DOS_SOURCE}/sysinc)
+endfunction()
+
+function(dos_assemble out source)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${DOS_AS} --32 -o ${out} ${source}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+
+# The .cpp sources of a library target of the tree, as absolute paths.
+function(dos_sources_of target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(result)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.cpp$")
+      cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${dir})
+      list(APPEND result ${s})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# dos_program(NAME file OUTPUT dir OBJECTS asm objects... LIBRARIES object libraries...)
+function(dos_program)
+  cmake_parse_arguments(P "" "NAME;OUTPUT" "OBJECTS;LIBRARIES" ${ARGN})
+  set(base ${P_OUTPUT}/${P_NAME})
+  set(objects ${P_OBJECTS})
+  foreach(lib IN LISTS P_LIBRARIES)
+    list(APPEND objects $<TARGET_OBJECTS:${lib}>)
+  endforeach()
+  set(ld_common -m elf_i386 -T ${DOS_SOURCE}/com.ld --no-undefined --no-warn-rwx-segments
+    -nostdlib --defsym=STACK_SIZE=${DOS_STACK_SIZE})
+  add_custom_command(OUTPUT ${base}.COM ${base}.elf ${base}.map ${base}.SIZ
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${P_OUTPUT}
+    COMMAND ${DOS_LD} ${ld_common} --defsym=DOS_WHOLE_LINK=1 -o ${base}.whole.elf ${objects}
+    COMMAND ${DOS_LD} ${ld_common} --gc-sections -Map=${base}.map -o ${base}.elf ${objects}
+    COMMAND ${CMAKE_COMMAND} -DNM=${DOS_NM} -DOBJCOPY=${DOS_OBJCOPY} -DWHOLE=${base}.whole.elf
+      -DELF=${base}.elf -DOUT=${base}.COM -DREPORT=${base}.SIZ
+      -P ${CMAKE_SOURCE_DIR}/cmake/dos-finish.cmake
+    DEPENDS ${P_OBJECTS} ${P_LIBRARIES} ${objects} ${DOS_SOURCE}/com.ld
+      ${CMAKE_SOURCE_DIR}/cmake/dos-finish.cmake
+    COMMAND_EXPAND_LISTS VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY DOS_PROGRAM_FILES ${base}.COM)
+endfunction()
+
+function(dos_build)
+  set(obj ${DOS_OUT}/obj)
+  file(MAKE_DIRECTORY ${obj})
+  dos_assemble(${obj}/crt0.o ${DOS_SOURCE}/crt0.S)
+  dos_assemble(${obj}/intr.o ${DOS_SOURCE}/intr.S)
+  dos_assemble(${obj}/keydump.o ${DOS_DOUBLES_SOURCE}/keydump.S)
+  set(start_objects ${obj}/crt0.o ${obj}/intr.o)
+
+  dos_object_library(dos_runtime ${DOS_SOURCE}/runtime.cpp)
+  # Keep the loops of memcpy and friends from being turned back into calls to themselves.
+  target_compile_options(dos_runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-patterns)
+  dos_object_library(dos_platform ${DOS_SOURCE}/terminal.cpp ${DOS_SOURCE}/os.cpp ${DOS_SOURCE}/exec.cpp)
+
+  # The test programs: FORMAT and COMSPEC doubles, the runner, the memory eater, the
+  # key-read screen dumper.
+  set(doubles ${DOS_OUT}/doubles)
+  dos_object_library(dos_double ${DOS_DOUBLES_SOURCE}/double.cpp)
+  foreach(d fmtdbl cmddbl runner eatmem)
+    dos_object_library(dos_${d} ${DOS_DOUBLES_SOURCE}/${d}.cpp)
+  endforeach()
+  dos_program(NAME FORMAT OUTPUT ${doubles} OBJECTS ${start_objects}
+    LIBRARIES dos_fmtdbl dos_double dos_runtime dos_platform)
+  dos_program(NAME CMDDBL OUTPUT ${doubles} OBJECTS ${start_objects}
+    LIBRARIES dos_cmddbl dos_double dos_runtime dos_platform)
+  dos_program(NAME RUNNER OUTPUT ${doubles} OBJECTS ${start_objects}
+    LIBRARIES dos_runner dos_runtime dos_platform)
+  dos_program(NAME EATMEM OUTPUT ${doubles} OBJECTS ${start_objects}
+    LIBRARIES dos_eatmem dos_runtime dos_platform)
+  dos_program(NAME KEYDUMP OUTPUT ${doubles} OBJECTS ${obj}/keydump.o)
+
+  # The editions, once the libraries they are made of exist in the tree.
+  set(editions_built)
+  if(TARGET console AND TARGET system_portable AND TARGET engine)
+    foreach(lib console system_portable engine)
+      dos_sources_of(${lib} sources)
+      dos_object_library(dos_${lib} ${sources})
+      target_compile_options(dos_${lib} PRIVATE ${PORTABLE_WARNINGS})
+    endforeach()
+    dos_object_library(dos_glue ${DOS_SOURCE}/start.cpp)
+    foreach(edition IN LISTS EDITIONS)
+      string(REPLACE "-" "_" id ${edition})
+      set(main "${EDITION_MAIN_${edition}}")
+      if(NOT main)
+        set(main "${EDITION_MAIN_${id}}")
+      endif()
+      if(NOT TARGET edition_${id} OR NOT main)
+        message(STATUS "DOS: ${edition} not built yet (no edition_${id} or main file)")
+        continue()
+      endif()
+      dos_sources_of(edition_${id} sources)
+      dos_object_library(dos_edition_${id} ${sources} ${main})
+      target_compile_options(dos_edition_${id} PRIVATE ${PORTABLE_WARNINGS})
+      dos_program(NAME ${DOS_NAME_${edition}} OUTPUT ${DOS_OUT} OBJECTS ${start_objects}
+        LIBRARIES dos_edition_${id} dos_glue dos_engine dos_system_portable dos_console
+          dos_platform dos_runtime)
+      list(APPEND editions_built ${DOS_OUT}/${DOS_NAME_${edition}}.COM)
+    endforeach()
+  else()
+    message(STATUS "DOS: console, system_portable or engine missing: editions not built yet")
+  endif()
+
+  # The distribution diskette: the programs, the answer file and a README for DOS users.
+  set(dist ${DOS_OUT}/dist)
+  add_custom_command(OUTPUT ${dist}/README.TXT
+    COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/dist/readme.txt -DOUT=${dist}/README.TXT
+      -P ${CMAKE_SOURCE_DIR}/cmake/dos-text.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/dist/readme.txt ${CMAKE_SOURCE_DIR}/cmake/dos-text.cmake VERBATIM)
+  set(image ${DOS_OUT}/KELTRO.IMG)
+  add_custom_command(OUTPUT ${image}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${image}
+    COMMAND ${DOS_MFORMAT} -i ${image} -C -f 1440 -v KELTRO ::
+    COMMAND ${DOS_MCOPY} -i ${image} ${editions_built} ${CMAKE_SOURCE_DIR}/dist/KELTRO.DAT
+      ${dist}/README.TXT ::
+    DEPENDS ${editions_built} ${CMAKE_SOURCE_DIR}/dist/KELTRO.DAT ${dist}/README.TXT VERBATIM)
+
+  get_property(programs GLOBAL PROPERTY DOS_PROGRAM_FILES)
+  add_custom_target(dos_all ALL DEPENDS ${programs} ${image})
+endfunction()
+
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL dos_build)

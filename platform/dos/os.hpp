@@ -1,0 +1,51 @@
+// The OS seam on DOS: the environment of the PSP, file search with 4Eh, exec, the free-space
+// query under a critical-error handler of our own, the memory block and its one allocation.
+#pragma once
+#include <stdint.h>
+
+#include "platform/dos/terminal.hpp"
+#include "system/os.hpp"
+
+namespace dos {
+
+class DosOs final : public sys::Os {
+public:
+    explicit DosOs(DosTerminal& terminal) : terminal_(terminal) {}
+
+    const char* environment(const char* name) override;
+    bool findFile(const char* directory, const char* file, char* path, int pathSize) override;
+    int runInterpreter(const char* path, const char* commandLine) override;
+    int runFile(const char* path, const char* arguments) override;
+    bool freeSpace(char driveLetter) override;
+    void print(const char* text) override;
+    void shrinkMemory() override;
+    void* allocate(uint16_t bytes) override;
+    void release(void* block) override;
+    [[noreturn]] void terminate(uint8_t exitCode, const char* message) override;
+
+    char pathListSeparator() const override { return ';'; }
+    char directorySeparator() const override { return '\\'; }
+    bool bareProgramNames() const override { return false; }
+
+private:
+    DosTerminal& terminal_;
+    // Values handed out by environment(): the environment lies outside our segment, so each
+    // value is copied; two buffers, since a caller may hold PATH while it asks for COMSPEC.
+    char values_[2][256] = {};
+    uint8_t nextValue_ = 0;
+};
+
+// The command tail in the PSP's form: a length byte, at most 126 characters, a CR. The
+// interpreter gets " /C " and the line, a program its arguments as given. False when the
+// text does not fit (DOS cannot pass it on whole, and a cut line could do something else).
+struct CommandTail {
+    uint8_t length;
+    char text[127];
+};
+bool makeTail(CommandTail& tail, const char* prefix, const char* text);
+
+// int 21h 4B00h with the tail, the environment inherited and the two FCBs parsed from the
+// tail as COMMAND would. The child's exit code (int 21h 4Dh), or -1 when it cannot be run.
+int execute(const char* path, const CommandTail& tail);
+
+}  // namespace dos

@@ -1,0 +1,133 @@
+#include "platform/dos/terminal.hpp"
+
+#include "platform/dos/dos.hpp"
+
+namespace dos {
+
+namespace {
+
+// The BIOS count goes back to 0 at midnight after this many ticks.
+constexpr uint32_t ticksPerDay = 0x1800B0;
+constexpr uint16_t hiddenCursor = 0x2000;
+constexpr uint8_t monochromeMode = 7;
+
+uint16_t cellOffset(int column, int row) { return static_cast<uint16_t>((row * con::columns + column) * 2); }
+
+}  // namespace
+
+DosTerminal::DosTerminal() {
+    readVideoMode();
+    Regs r;
+    r.ax = 0x0300;
+    int10(r);
+    if ((r.cx & hiddenCursor) == 0) cursorShape_ = r.cx;
+    else cursorShape_ = videoSegment_ == 0xB000 ? 0x0B0C : 0x0607;
+    // 0Ch on a redirected standard input hangs some DOS versions (DOSBox among them), and 07h
+    // at the end of a file returns garbage forever: a file is read with 3Fh instead.
+    keysFromFile_ = !isDevice(stdinHandle);
+    lastTicks_ = peek32(biosData, biosTicks);
+}
+
+void DosTerminal::readVideoMode() {
+    videoSegment_ = peek8(biosData, biosVideoMode) == monochromeMode ? 0xB000 : 0xB800;
+}
+
+void DosTerminal::put(int column, int row, con::Cell cell) {
+    poke16(videoSegment_, cellOffset(column, row), static_cast<uint16_t>(cell.ch | (cell.attr << 8)));
+}
+
+con::Cell DosTerminal::get(int column, int row) {
+    const uint16_t v = peek16(videoSegment_, cellOffset(column, row));
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+}
+
+void DosTerminal::scrollUp(uint8_t attr) {
+    constexpr uint16_t rowBytes = con::columns * 2;
+    constexpr uint16_t moved = (con::rows - 1) * rowBytes;
+    for (uint16_t off = 0; off < moved; off = static_cast<uint16_t>(off + 2))
+        poke16(videoSegment_, off, peek16(videoSegment_, static_cast<uint16_t>(off + rowBytes)));
+    const uint16_t blank = static_cast<uint16_t>(' ' | (attr << 8));
+    for (uint16_t off = moved; off < moved + rowBytes; off = static_cast<uint16_t>(off + 2))
+        poke16(videoSegment_, off, blank);
+}
+
+void DosTerminal::moveCursor(int column, int row) {
+    Regs r;
+    r.ax = 0x0200;
+    r.dx = static_cast<uint16_t>((row << 8) | column);
+    int10(r);
+}
+
+void DosTerminal::showCursor(bool visible) {
+    Regs r;
+    r.ax = 0x0100;
+    r.cx = visible ? cursorShape_ : hiddenCursor;
+    int10(r);
+}
+
+con::VideoState DosTerminal::videoState() {
+    readVideoMode();
+    const uint8_t lastRow = peek8(biosData, biosRowsMinusOne);
+    Regs r;
+    r.ax = 0x0300;
+    int10(r);
+    return {
+        .columns = peek8(biosData, biosColumns),
+        .rows = static_cast<uint8_t>(lastRow ? lastRow + 1 : con::rows),  // 0 before the EGA
+        .monochrome = videoSegment_ == 0xB000,
+        .cursorColumn = static_cast<uint8_t>(r.dx),
+        .cursorRow = static_cast<uint8_t>(r.dx >> 8),
+    };
+}
+
+// A child started now writes through DOS at the BIOS cursor, which the console keeps where
+// its own cursor is; there is nothing to hand over.
+void DosTerminal::systemOutput(bool on) { systemOutput_ = on; }
+
+uint8_t DosTerminal::nextInputByte() {
+    uint8_t byte;
+    if (keysFromFile_) {
+        if (readHandle(stdinHandle, &byte, 1) != 1) endOfInput();
+        return byte;
+    }
+    Regs r;
+    r.ax = 0x0700;
+    int21(r);
+    return static_cast<uint8_t>(r.ax);
+}
+
+con::Key DosTerminal::readKey() {
+    const uint8_t c = nextInputByte();
+    if (c != 0) return c;
+    return static_cast<con::Key>(nextInputByte() << 8);  // an extended key: 0, then its scan code
+}
+
+void DosTerminal::discardKeys() {
+    if (keysFromFile_) return;  // a key file holds no typed-ahead keys, only the next ones
+    Regs r;
+    r.ax = 0x0C00;
+    int21(r);
+}
+
+uint32_t DosTerminal::ticks() {
+    const uint32_t now = peek32(biosData, biosTicks);
+    if (now < lastTicks_) tickBase_ += ticksPerDay;
+    lastTicks_ = now;
+    return tickBase_ + now;
+}
+
+void DosTerminal::waitTicks(uint32_t start, uint32_t count) {
+    // hlt sleeps until the next interrupt, the timer's at the latest; DOS and emulators then
+    // spend no time spinning here.
+    while (ticks() - start < count) asm volatile("sti\n\thlt");
+}
+
+void DosTerminal::bell() { putChar('\a'); }
+
+void DosTerminal::endOfInput() {
+    showCursor(true);
+    writeText(stderrHandle, "End of keyboard input.\r\n");
+    exitProgram(1);
+}
+
+}  // namespace dos

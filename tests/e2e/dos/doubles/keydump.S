@@ -1,0 +1,106 @@
+# KEYDUMP: a resident test tool. It hooks int 21h and, before every key read of a program
+# (a one-byte read of handle 0, or functions 07h and 08h), appends the screen to
+# C:\SCREENS.BIN: 4000 bytes of the text page, then the cursor position and shape words from
+# the BIOS data area (0040:0050, 0040:0060). The programs under test carry no hooks of their
+# own; this is how a test sees the screen the operator sees at each key.
+        .code16
+        .section .note.GNU-stack,"",@progbits
+        .section .text.crt0,"ax",@progbits
+        .globl _start
+_start:
+        jmp     install
+
+old21:  .word   0, 0
+busy:   .byte   0
+cursor: .word   0, 0
+fname:  .asciz  "C:\\SCREENS.BIN"
+
+hook:
+        pushfw
+        cmpb    $0, %cs:busy
+        jne     chain
+        cmpb    $0x3f, %ah
+        jne     1f
+        cmpw    $0, %bx
+        jne     chain
+        cmpw    $1, %cx
+        jne     chain
+        jmp     dump
+1:      cmpb    $0x07, %ah
+        je      dump
+        cmpb    $0x08, %ah
+        jne     chain
+dump:
+        movb    $1, %cs:busy
+        pushaw
+        pushw   %ds
+        pushw   %es
+        pushw   %cs
+        popw    %ds
+        movw    $0x3d01, %ax
+        movw    $fname, %dx
+        int     $0x21
+        jnc     2f
+        movw    $0x3c00, %ax
+        xorw    %cx, %cx
+        movw    $fname, %dx
+        int     $0x21
+        jc      done
+2:      movw    %ax, %bx
+        movw    $0x4202, %ax
+        xorw    %cx, %cx
+        xorw    %dx, %dx
+        int     $0x21
+        movw    $0x40, %ax
+        movw    %ax, %es
+        movw    %es:0x50, %ax
+        movw    %ax, cursor
+        movw    %es:0x60, %ax
+        movw    %ax, cursor+2
+        movw    $0xb800, %dx
+        cmpb    $7, %es:0x49
+        jne     3f
+        movw    $0xb000, %dx
+3:      pushw   %ds
+        movw    %dx, %ds
+        xorw    %dx, %dx
+        movw    $4000, %cx
+        movb    $0x40, %ah
+        int     $0x21
+        popw    %ds
+        movw    $cursor, %dx
+        movw    $4, %cx
+        movb    $0x40, %ah
+        int     $0x21
+        movb    $0x3e, %ah
+        int     $0x21
+done:
+        popw    %es
+        popw    %ds
+        popaw
+        movb    $0, %cs:busy
+chain:
+        popfw
+        ljmp    *%cs:old21
+resident_end:
+
+install:
+        movw    $0x3521, %ax
+        int     $0x21
+        movw    %bx, old21
+        movw    %es, old21+2
+        pushw   %cs
+        popw    %es
+        movw    $0x2521, %ax
+        movw    $hook, %dx
+        int     $0x21
+        movw    $message, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $resident_end, %dx
+        addw    $15, %dx
+        shrw    $4, %dx
+        movw    $0x3100, %ax
+        int     $0x21
+message:
+        .ascii  "Key-read screen dumper installed.\r\n$"
