@@ -57,11 +57,11 @@ bool sameName(const char* inner, int length, const char* name) {
 int match(const char* text, Tag& tag) {
     if (text[0] != '<') return 0;
     int length = 0;
-    while (length <= longestName && text[1 + length] != '>') {
-        if (text[1 + length] == 0) return 0;  // unterminated: shown as it stands
+    while (text[1 + length] != '>') {
+        // Unterminated, or longer than any name: shown as it stands.
+        if (text[1 + length] == 0 || length == longestName) return 0;
         ++length;
     }
-    if (length > longestName) return 0;
     for (const Name& name : names) {
         if (sameName(text + 1, length, name.text)) {
             tag = Tag{name.kind, name.colour};

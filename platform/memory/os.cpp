@@ -63,6 +63,13 @@ std::vector<std::string> MemoryOs::commandLines() const {
     return lines;
 }
 
+std::vector<std::string> MemoryOs::interpreterLines() const {
+    std::vector<std::string> lines;
+    for (const CommandRun& r : runs_)
+        if (r.kind == CommandRun::Kind::Interpreter) lines.push_back(r.text);
+    return lines;
+}
+
 int MemoryOs::driveQueries(char letter) const {
     const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
     return static_cast<int>(std::count_if(queried_.begin(), queried_.end(), [&](char c) { return fold(c) == fold(letter); }));

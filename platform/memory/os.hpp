@@ -65,6 +65,7 @@ public:
     // ---- what happened ---------------------------------------------------------------------------
     const std::vector<CommandRun>& runs() const { return runs_; }
     std::vector<std::string> commandLines() const;  // the text of every run, in order
+    std::vector<std::string> interpreterLines() const;  // only the lines the interpreter got
     size_t unusedReplies() const { return replies_.size(); }
     int driveQueries(char letter) const;            // either case
     const std::string& queriedDrives() const { return queried_; }  // "BBA": the letters in order

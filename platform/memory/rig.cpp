@@ -34,4 +34,11 @@ int MemoryRig::perform(const std::function<void(con::Console&)>& steps) {
     });
 }
 
+int MemoryRig::perform(const std::function<void(con::Console&, sys::Services&)>& steps) {
+    return guarded([&] {
+        steps(console_, services_);
+        return 0;
+    });
+}
+
 }  // namespace mem

@@ -29,7 +29,9 @@ public:
     MemoryRig& operator=(const MemoryRig&) = delete;
 
     MemoryTerminal& terminal() { return terminal_; }
+    const MemoryTerminal& terminal() const { return terminal_; }
     MemoryOs& os() { return os_; }
+    const MemoryOs& os() const { return os_; }
     con::Console& console() { return console_; }
     // Constructed over os(); linking the test against system_portable is the test's matter.
     sys::Services& services() { return services_; }
@@ -49,6 +51,7 @@ public:
     int run(const std::function<uint8_t(con::Console&, sys::Services&)>& program);
     // For a few console steps that return nothing: 0 when they return.
     int perform(const std::function<void(con::Console&)>& steps);
+    int perform(const std::function<void(con::Console&, sys::Services&)>& steps);
 
     Outcome outcome() const { return outcome_; }
     int exitCode() const { return exitCode_; }
@@ -63,6 +66,8 @@ public:
     const Screen& screenAtCommand(int n) const { return terminal_.screenAt(Moment::Command, n); }
     const Screen& screenAtPause(int n) const { return terminal_.screenAt(Moment::Pause, n); }
     const Screen& screenAtQuery(int n) const { return terminal_.screenAt(Moment::Query, n); }
+    // The first snapshot whose text holds `text`; nullptr if none.
+    const Screen* snapshotWith(std::string_view text) const { return terminal_.snapshotWith(text); }
     int reads() const { return terminal_.count(Moment::Read); }
     int commands() const { return terminal_.count(Moment::Command); }
 

@@ -143,6 +143,12 @@ const Screen& MemoryTerminal::lastScreen() const {
     return snapshots_.back();
 }
 
+const Screen* MemoryTerminal::snapshotWith(std::string_view text) const {
+    for (const Screen& s : snapshots_)
+        if (s.text().find(text) != std::string::npos) return &s;
+    return nullptr;
+}
+
 // ---- con::Terminal -----------------------------------------------------------------------------
 
 void MemoryTerminal::check(int column, int row) {

@@ -78,6 +78,7 @@ public:
     const Screen& screenAt(Moment moment, int n) const;
     int count(Moment moment) const;
     const Screen& lastScreen() const;
+    const Screen* snapshotWith(std::string_view text) const;  // the first whose text holds it
 
     // ---- con::Terminal -------------------------------------------------------------------------
     void put(int column, int row, con::Cell cell) override;

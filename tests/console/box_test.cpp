@@ -160,6 +160,9 @@ TEST(SavedScreen, RestorePutsBackEveryCharacterAndColourOnce) {
     rig.perform([](con::Console& c) { c.restoreScreen(saved); });
     EXPECT_EQ(rig.terminal().puts() - putsBefore, con::rows * con::columns);
     EXPECT_TRUE(rig.screen().cells == before.cells);
+    // Over a screen that already shows it, every cell is still put once.
+    rig.perform([](con::Console& c) { c.restoreScreen(saved); });
+    EXPECT_EQ(rig.terminal().puts() - putsBefore, 2 * con::rows * con::columns);
     for (int i = 0; i < con::rows * con::columns; ++i)
         ASSERT_EQ(saved.cells[i], before.cells[static_cast<size_t>(i)]) << "cell " << i;
 }

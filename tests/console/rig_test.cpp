@@ -100,6 +100,8 @@ TEST(Snapshots, TakenAtReadsCommandsPausesAndQueriesInOrder) {
     EXPECT_SCREEN(rig.screenAtCommand(1), "prompt: pressedoutput\n");
     EXPECT_EQ(rig.screenAtQuery(1).ticks, 3u);
     EXPECT_EQ(&rig.lastScreen(), &rig.screenAtRead(2));
+    EXPECT_EQ(rig.snapshotWith("pressed"), &rig.screenAtCommand(1));
+    EXPECT_EQ(rig.snapshotWith("absent"), nullptr);
     EXPECT_THROW(rig.screenAtRead(3), std::out_of_range);
 }
 
@@ -117,6 +119,8 @@ TEST(MemoryOs, RecordsRunsAndAnswersFromTheScript) {
     EXPECT_EQ(os.runs()[1].text, " A:/U/S");
     EXPECT_EQ(os.commandLines(), (std::vector<std::string>{"FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL", " A:/U/S",
                                                             "DIR A:/W/A", "VER"}));
+    EXPECT_EQ(os.interpreterLines(), (std::vector<std::string>{"FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL",
+                                                                "DIR A:/W/A", "VER"}));
     EXPECT_EQ(rig.terminal().unusedKeys(), 1u) << "the third command's typed key waits in the type-ahead";
     EXPECT_EQ(rig.commands(), 4);
 }
@@ -232,9 +236,9 @@ TEST(MemoryOs, OneAllocationThatCanFail) {
 
 TEST(MemoryOs, TerminateEndsTheRunWithItsCodeAndMessage) {
     mem::MemoryRig rig;
-    const int code = rig.run([&](con::Console& c, sys::Services& services) -> uint8_t {
+    const int code = rig.perform([&](con::Console& c) {
         c.say("before");
-        services.os().terminate(8, "Not enough memory to open the reformat menu.");
+        rig.services().os().terminate(8, "Not enough memory to open the reformat menu.");
     });
     EXPECT_EQ(code, 8);
     EXPECT_EQ(rig.outcome(), mem::Outcome::Terminated);
