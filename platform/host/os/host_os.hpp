@@ -1,0 +1,36 @@
+// The OS seam on Linux: the process environment, directory search without regard to case,
+// real child processes (never through /bin/sh), and drive letters as mtools drives.
+#pragma once
+#include <stdint.h>
+
+#include "system/os.hpp"
+
+namespace host {
+
+class HostOs final : public sys::Os {
+public:
+    const char* environment(const char* name) override;
+    bool findFile(const char* directory, const char* file, char* path, int pathSize) override;
+    int runInterpreter(const char* path, const char* commandLine) override;
+    int runFile(const char* path, const char* arguments) override;
+    bool freeSpace(char driveLetter) override;
+    void print(const char* text) override;
+    void shrinkMemory() override {}
+    void* allocate(uint16_t bytes) override;
+    void release(void* block) override;
+    [[noreturn]] void terminate(uint8_t exitCode, const char* message) override;
+
+    char pathListSeparator() const override { return ':'; }
+    char directorySeparator() const override { return '/'; }
+    bool bareProgramNames() const override { return true; }
+};
+
+// Hooks of the terminal glue. The terminate hook restores the terminal before the program
+// ends; the child hooks bracket every runInterpreter and runFile (flush the screen and hand
+// the terminal over, then take it back). The drive query's minfo is not bracketed: it never
+// touches the terminal. nullptr removes a hook; none is set at start.
+void setTerminateHook(void (*hook)());
+void setBeforeChildHook(void (*hook)());
+void setAfterChildHook(void (*hook)());
+
+}  // namespace host

@@ -1,0 +1,284 @@
+// HostOs with real child processes: small scripts in a temporary directory report their
+// arguments and exit with given codes; the drive query runs mtools on images made here.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/os/host_os.hpp"
+#include "platform/host/os/spawn.hpp"
+#include "system/services.hpp"
+
+namespace {
+
+class HostOsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/system-host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        if (const char* path = getenv("PATH")) path_ = path;
+        unsetenv("COMSPEC");
+        unsetenv("ComSpec");
+    }
+    void TearDown() override {
+        setenv("PATH", path_.c_str(), 1);
+        const std::string clean = "rm -rf '" + dir_ + "'";
+        [[maybe_unused]] int ignored = system(clean.c_str());
+    }
+
+    std::string file(const std::string& name) const { return dir_ + "/" + name; }
+
+    void write(const std::string& name, const std::string& text, mode_t mode = 0644) {
+        std::ofstream(file(name)) << text;
+        chmod(file(name).c_str(), mode);
+    }
+    // A script that writes each argument, NUL-terminated, to <name>.args and exits with `code`.
+    std::string script(const std::string& name, int code, const std::string& extra = "") {
+        write(name,
+              "#!/bin/sh\n: > '" + file(name) + ".args'\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> '" + file(name) +
+                  ".args'; done\n" + extra + "exit " +
+                  std::to_string(code) + "\n",
+              0755);
+        return file(name);
+    }
+    std::vector<std::string> arguments(const std::string& name) const {
+        std::ifstream in(file(name + ".args"));
+        std::vector<std::string> words;
+        for (std::string word; std::getline(in, word, '\0');) words.push_back(word);
+        return words;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(file(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string dir_;
+    std::string path_;
+    host::HostOs os_;
+    sys::Services services_{os_};
+};
+
+TEST_F(HostOsTest, EnvironmentNamesMatchInAnyCase) {
+    setenv("ComSpec", "/x/cmd", 1);
+    setenv("COMSPECX", "wrong", 1);
+    setenv("COMSPE", "wrong", 1);
+    EXPECT_STREQ(os_.environment("COMSPEC"), "/x/cmd");
+    EXPECT_STREQ(os_.environment("comspec"), "/x/cmd");
+    unsetenv("ComSpec");
+    EXPECT_EQ(os_.environment("COMSPEC"), nullptr);
+    unsetenv("COMSPECX");
+    unsetenv("COMSPE");
+}
+
+TEST_F(HostOsTest, InterpreterGetsSlashCAndTheLineUnchanged) {
+    setenv("ComSpec", script("command", 42).c_str(), 1);
+    const char* line = "FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL  \"a  b\" 'c'\t$HOME *";
+    EXPECT_EQ(services_.runCommand(line), 42);
+    EXPECT_EQ(arguments("command"), (std::vector<std::string>{"/C", line}));
+}
+
+TEST_F(HostOsTest, InterpreterThatCannotStartGivesOne) {
+    write("plain", "#!/bin/sh\nexit 0\n", 0644);
+    mkdir(file("folder").c_str(), 0755);
+    EXPECT_EQ(services_.runCommand("DIR"), 1);  // unset
+    for (const char* where : {"nowhere", "plain", "folder"}) {
+        setenv("COMSPEC", file(where).c_str(), 1);
+        EXPECT_EQ(services_.runCommand("DIR"), 1) << where;
+    }
+}
+
+TEST_F(HostOsTest, ExitStatusAndSignals) {
+    struct Row {
+        int code;
+        std::string extra;
+        int expected;
+    };
+    // The child's signals start at their defaults even when this process ignores them.
+    signal(SIGTERM, SIG_IGN);
+    for (const Row& row : {Row{0, "", 0}, Row{4, "", 4}, Row{255, "", 255}, Row{0, "kill -TERM $$\n", 128 + SIGTERM},
+                           Row{0, "kill -KILL $$\n", 128 + SIGKILL}}) {
+        SCOPED_TRACE(row.expected);
+        const std::string program = script("child", row.code, row.extra);
+        EXPECT_EQ(os_.runFile(program.c_str(), ""), row.expected);
+        EXPECT_EQ(os_.runInterpreter(program.c_str(), "X"), row.expected);
+    }
+    signal(SIGTERM, SIG_DFL);
+    EXPECT_EQ(os_.runFile(file("nowhere").c_str(), ""), -1);
+}
+
+TEST_F(HostOsTest, ProgramArgumentsSplitAtBlanksAndTabs) {
+    const std::string program = script("format", 0);
+    EXPECT_EQ(os_.runFile(program.c_str(), "  A:/U\t/S  \"x y\" <in >out\t"), 0);
+    EXPECT_EQ(arguments("format"), (std::vector<std::string>{"A:/U", "/S", "\"x", "y\"", "<in", ">out"}));
+    EXPECT_EQ(os_.runFile(program.c_str(), ""), 0);
+    EXPECT_EQ(arguments("format"), std::vector<std::string>{});
+}
+
+TEST_F(HostOsTest, ChildrenGetNoDescriptorBeyondTwo) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);  // without close-on-exec, as a careless glue would leave them
+    const int image = open("/dev/null", O_RDWR);
+    ASSERT_GE(image, 0);
+    setenv("FD_PROBE_OUT", file("fds").c_str(), 1);
+
+    EXPECT_EQ(os_.runFile(FD_PROBE_PATH, "a b"), 0);
+    EXPECT_EQ(read("fds"), "0\n1\n2\n");
+    unlink(file("fds").c_str());
+    EXPECT_EQ(os_.runInterpreter(FD_PROBE_PATH, "DIR A:"), 0);
+    EXPECT_EQ(read("fds"), "0\n1\n2\n");
+
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    close(image);
+    unsetenv("FD_PROBE_OUT");
+}
+
+TEST_F(HostOsTest, FindFileIgnoresCaseAndWantsARunnableFile) {
+    write("Format.Com", "", 0755);
+    write("NOEXEC.COM", "", 0644);
+    mkdir(file("SUB.COM").c_str(), 0755);
+    write("b.exe", "", 0755);
+    write("B.EXE", "", 0755);
+    write("B.exe", "", 0644);
+    char path[256];
+    ASSERT_TRUE(os_.findFile(dir_.c_str(), "FORMAT.COM", path, sizeof path));
+    EXPECT_EQ(std::string(path), file("Format.Com"));
+    ASSERT_TRUE(os_.findFile((dir_ + "/").c_str(), "format.com", path, sizeof path));
+    EXPECT_EQ(std::string(path), file("Format.Com"));
+    EXPECT_FALSE(os_.findFile(dir_.c_str(), "NOEXEC.COM", path, sizeof path));
+    EXPECT_FALSE(os_.findFile(dir_.c_str(), "SUB.COM", path, sizeof path));
+    EXPECT_FALSE(os_.findFile(dir_.c_str(), "FORMAT", path, sizeof path));
+    EXPECT_FALSE(os_.findFile(dir_.c_str(), "", path, sizeof path));
+    // The spelling asked for first, else the first runnable one in byte order.
+    ASSERT_TRUE(os_.findFile(dir_.c_str(), "b.exe", path, sizeof path));
+    EXPECT_EQ(std::string(path), file("b.exe"));
+    ASSERT_TRUE(os_.findFile(dir_.c_str(), "b.EXE", path, sizeof path));
+    EXPECT_EQ(std::string(path), file("B.EXE"));
+    // A path that does not fit is no answer.
+    char small[8];
+    EXPECT_FALSE(os_.findFile(dir_.c_str(), "FORMAT.COM", small, sizeof small));
+
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    const bool found = os_.findFile("", "FORMAT.COM", path, sizeof path);
+    ASSERT_EQ(chdir(here), 0);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::string(path), "./Format.Com");
+}
+
+TEST_F(HostOsTest, RunProgramFindsAlongPathWithoutRegardToCase) {
+    mkdir(file("bin").c_str(), 0755);
+    script("bin/Format.Com", 3);
+    setenv("PATH", (file("nothing") + "::" + file("bin")).c_str(), 1);
+    EXPECT_EQ(services_.runProgram("format A:/U/S"), 3);
+    EXPECT_EQ(arguments("bin/Format.Com"), std::vector<std::string>{"A:/U/S"});
+
+    // A batch file goes to the interpreter with the whole line.
+    script("bin/go.bat", 0);
+    setenv("COMSPEC", script("command", 5).c_str(), 1);
+    EXPECT_EQ(services_.runProgram("GO A:"), 5);
+    EXPECT_EQ(arguments("command"), (std::vector<std::string>{"/C", "GO A:"}));
+}
+
+TEST_F(HostOsTest, ChildHooksBracketEveryRunButNotTheDriveQuery) {
+    static std::string* log;
+    std::string events;
+    log = &events;
+    host::setBeforeChildHook([] { *log += "before "; });
+    host::setAfterChildHook([] { *log += "after "; });
+    const std::string program = script("child", 0, "echo run >> '" + file("order") + "'\n");
+    os_.runFile(program.c_str(), "");
+    os_.runInterpreter(program.c_str(), "X");
+    os_.runFile(file("nowhere").c_str(), "");
+    os_.freeSpace('A');
+    host::setBeforeChildHook(nullptr);
+    host::setAfterChildHook(nullptr);
+    os_.runFile(program.c_str(), "");
+    EXPECT_EQ(events, "before after before after before after ");
+    EXPECT_EQ(read("order"), "run\nrun\nrun\n");
+}
+
+TEST_F(HostOsTest, ScreenBufferIsHandedOutOnce) {
+    void* block = os_.allocate(4000);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(os_.allocate(4000), nullptr);
+    os_.release(block);
+    EXPECT_EQ(os_.allocate(2000), block);
+    os_.release(block);
+    EXPECT_EQ(os_.allocate(4001), nullptr);
+}
+
+TEST_F(HostOsTest, PrintWritesToStandardOutput) {
+    fflush(stdout);
+    const int saved = dup(1);
+    const int out = open(file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    os_.print("Unable to run ");
+    os_.print("XYZ\r\n");
+    dup2(saved, 1);
+    close(out);
+    close(saved);
+    EXPECT_EQ(read("out"), "Unable to run XYZ\r\n");
+}
+
+using HostOsDeathTest = HostOsTest;
+
+TEST_F(HostOsDeathTest, TerminateRestoresThenExplains) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    host::setTerminateHook([] { ::write(2, "restored\n", 9); });
+    EXPECT_EXIT(os_.terminate(8, "Not enough memory"), testing::ExitedWithCode(8), "^restored\nNot enough memory\n$");
+    EXPECT_EXIT(services_.endProgram(0), testing::ExitedWithCode(0), "^restored\n$");
+    host::setTerminateHook(nullptr);
+    EXPECT_EXIT(services_.fail(3, "x"), testing::ExitedWithCode(3), "^x\n$");
+}
+
+// mtools' own drive map, in a file of the test.
+class DriveTest : public HostOsTest {
+protected:
+    void SetUp() override {
+        HostOsTest::SetUp();
+        write("mtoolsrc", "mtools_skip_check=1\ndrive a: file=\"" + file("a.img") + "\"\ndrive b: file=\"" +
+                              file("missing.img") + "\"\ndrive c: file=\"" + file("zero.img") + "\"\n");
+        setenv("MTOOLSRC", file("mtoolsrc").c_str(), 1);
+        char mformat[4096];
+        ASSERT_TRUE(host::findOnPath("mformat", mformat, sizeof mformat)) << "mtools is not installed";
+        const std::string image = file("a.img");
+        const char* const argv[] = {mformat, "-C", "-f", "1440", "-i", image.c_str(), "::", nullptr};
+        ASSERT_EQ(host::spawnAndWait(argv, true), 0);
+        std::ofstream(file("zero.img")) << std::string(1474560, '\0');
+    }
+    void TearDown() override {
+        unsetenv("MTOOLSRC");
+        HostOsTest::TearDown();
+    }
+};
+
+TEST_F(DriveTest, ReadyExactlyWhenMtoolsReadsTheDrive) {
+    EXPECT_TRUE(services_.driveReady('A'));
+    EXPECT_TRUE(services_.driveReady('a'));
+    EXPECT_FALSE(services_.driveReady('B'));  // the image is missing
+    EXPECT_FALSE(services_.driveReady('C'));  // no file system on it
+    EXPECT_FALSE(services_.driveReady('D'));  // not in the map
+    EXPECT_FALSE(services_.driveReady(':'));
+}
+
+TEST_F(DriveTest, NotReadyWithoutMtools) {
+    setenv("PATH", dir_.c_str(), 1);
+    EXPECT_FALSE(services_.driveReady('A'));
+    unsetenv("PATH");
+    EXPECT_FALSE(services_.driveReady('A'));
+}
+
+}  // namespace
