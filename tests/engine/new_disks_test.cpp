@@ -1,0 +1,515 @@
+// The new-diskette run: its screens, the count answers, ESC, the verdicts, type-ahead, the
+// cursor and the pauses.
+#include <gtest/gtest.h>
+
+#include "editions/editions.hpp"
+#include "engine/constants.hpp"
+#include "tests/engine/pictures.hpp"
+#include "tests/engine/rig.hpp"
+
+namespace enginetest {
+namespace {
+
+const engine::FormatJob& tolmeraJob(char letter) { return *engine::findJob(editions::tolmera, letter); }
+
+// Runs tolmera's job D from the menu: the count answer, then the given keys, then ESC at the
+// menu. Commands answer with the given exit codes, drive queries with the given answers.
+struct JobD : EngineRig {
+    explicit JobD(const std::string& countAnswer) { keys("D").keys(countAnswer); }
+};
+
+TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
+    EngineRig rig;
+    rig.keys("D2\r").keys("x").key(con::keyEsc);
+    rig.runEdition(editions::tolmera);
+
+    // Cleared cyan on black, row 1 blank, the header, the prompt with the cursor after it.
+    const mem::Screen& prompt = rig.screenAtRead(2);
+    EXPECT_SCREEN(prompt, R"(
+
+              This file formats and checks new disks ** AT 720K.**.
+          Insert a blank unformatted Low Density floppy in drive [ B ].
+               The system will NOT be installed on this diskette.
+
+
+               HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?
+)");
+    EXPECT_COLOURS(prompt, legend, R"(
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC)");
+    EXPECT_TRUE(prompt.cursorVisible);
+    EXPECT_EQ(prompt.cursorColumn, 67);
+    EXPECT_EQ(prompt.cursorRow, 7);
+
+    // The answer stays; the insert line and the red stop hint below it.
+    const mem::Screen& insert = rig.screenAtRead(4);
+    EXPECT_SCREEN(insert, R"(
+
+              This file formats and checks new disks ** AT 720K.**.
+          Insert a blank unformatted Low Density floppy in drive [ B ].
+               The system will NOT be installed on this diskette.
+
+
+               HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?  2
+
+
+        INSERT 720K DISKETTE # 1 IN B: and PRESS ANY KEY TO BEGIN FORMAT.
+
+                    ( Or press ESC to stop the format run )
+)");
+    EXPECT_COLOURS(insert, legend, R"(
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
+CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC)");
+    EXPECT_FALSE(insert.cursorVisible);
+
+    // While FORMAT runs: the progress line with the count as typed, and the estimate.
+    const mem::Screen& progress = rig.screenAtCommand(1);
+    EXPECT_SCREEN(progress, R"(
+
+
+
+
+
+
+
+
+
+           -   NOW FORMATTING 720K DISKETTE # 1 OF 2 ON DRIVE B:   -
+
+                       Approx. Run Time:  1 Min. 30 Sec.
+)");
+    EXPECT_FALSE(progress.cursorVisible);
+    // The run's colour on the plain-cleared screen: cyan text, grey blanks.
+    EXPECT_EQ(progress.attrAt(12, 10), con::attribute(3, 0));
+    EXPECT_EQ(progress.attrAt(1, 10), con::attribute(7, 0));
+}
+
+TEST(NewDisksScreens, FormatErrorWarningAndResumeLines) {
+    EngineRig rig;
+    rig.keys("D2\rx").keys("k").key(con::keyEsc);
+    rig.os().exitCodes({4});
+    rig.runEdition(editions::tolmera);
+    const mem::Screen& warning = rig.screenAtRead(5);
+    EXPECT_SCREEN(warning, R"(
+
+
+
+
+
+
+           WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!
+           REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.
+         IF YOU WISH, RETRY THE FORMAT WITH THIS DISK AT THAT TIME.
+         Do a visual inspection of the diskette.  Does it appear to
+         be in good condition?   A binding disk will cause errors.
+
+WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...
+)");
+    EXPECT_COLOURS(warning, legend, R"(
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+ggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRggggggggggggg
+gggggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCgggggggggggggg
+gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCggggggggggggg
+gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCggggggggggggg
+gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCgggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg)");
+    // After the key: the resume lines, during the pause after the diskette.
+    EXPECT_SCREEN(rig.screenAtPause(1), R"(
+
+
+
+
+
+
+
+
+
+           The number of diskettes to format will continue as before.
+
+                                  Please Wait...
+)");
+    // No diskette check after a format error.
+    EXPECT_EQ(rig.os().queriedDrives(), "");
+    // The next insert line covers what the resume lines left on rows 10 and 12.
+    EXPECT_SCREEN(rig.screenAtRead(6), R"(
+
+
+
+
+
+
+
+
+
+        INSERT 720K DISKETTE # 2 IN B: and PRESS ANY KEY TO BEGIN FORMAT.
+
+                    ( Or press ESC to stop the format run )
+)");
+}
+
+TEST(NewDisksScreens, DisketteWarningComposeRemovalAndCompletion) {
+    EngineRig rig;
+    rig.keys("D2\rx").keys("k").keys("y").key(con::keyEsc);
+    rig.os().driveAnswers({false, true});
+    rig.runEdition(editions::tolmera);
+    const mem::Screen& warning = rig.screenAtRead(5);
+    EXPECT_SCREEN(warning, R"(
+
+
+
+
+
+
+             WARNING!  DRIVE B: DISKETTE FORMAT ERROR HAS OCCURRED!
+             REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.
+           IF YOU WISH, RETRY THE FORMAT WITH THIS DISK AT THAT TIME.
+           (If you do not have a diskette in the drive, shame on you!)
+ WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...
+)");
+    EXPECT_COLOURS(warning, legend, R"(
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRggggggggggggg
+gggggggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCgggggggggggg
+gggggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCggggggggggg
+gggggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCgggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
+gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg)");
+    // The key line fills row 11 exactly: row 12 stays empty.
+    EXPECT_EQ(warning.row(11).size(), 80u);
+    EXPECT_EQ(warning.charAt(80, 11), '.');
+    EXPECT_SCREEN(rig.screenAtPause(1), R"(
+
+
+
+
+
+
+
+
+
+                     Please wait while I compose myself...
+)");
+    EXPECT_SCREEN(rig.screenAtPause(2), R"(
+
+
+
+
+
+
+
+
+
+                        REMOVE FORMATTED DISKETTE FROM B:
+)");
+    EXPECT_SCREEN(rig.screenAtPause(3), R"(
+
+
+
+
+
+
+                      720K DISKETTE FORMAT RUN NOW COMPLETE.
+)");
+    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 55, 36}));
+    EXPECT_EQ(rig.os().queriedDrives(), "BB");
+    // Back at the menu, drawn afresh.
+    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+}
+
+// The progress line of every command, as text.
+std::vector<std::string> progressLines(EngineRig& rig) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= rig.commands(); ++n) lines.push_back(rig.screenAtCommand(n).row(10));
+    return lines;
+}
+
+TEST(NewDisksCount, AnswersConvertToSixteenBitCountsShownAsTyped) {
+    struct Case {
+        const char* typed;
+        int diskettes;
+        const char* shownCount;  // between " OF " and the tail on the progress line
+    };
+    const Case cases[] = {
+        {"3", 3, "3"},         {" 5", 5, " 5"},     {"5 disks", 5, "5 disks"}, {"65537", 1, "65537"},
+        {"05", 5, "05"},       {"12abc", 12, "12abc"}, {"40000", 0, ""},      {"-2", 0, ""},
+        {"0", 0, ""},          {"abc", 0, ""},      {"", 0, ""},               {"- 5", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("answer '") + c.typed + "'");
+        EngineRig rig;
+        rig.keys("D").keys(answer(c.typed)).keys(std::string(static_cast<size_t>(c.diskettes), ' ')).key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.commands(), c.diskettes);
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+        for (int n = 1; n <= rig.commands(); ++n)
+            EXPECT_EQ(rig.screenAtCommand(n).row(10), "           -   NOW FORMATTING 720K DISKETTE # " + std::to_string(n) +
+                                                          " OF " + c.shownCount + " ON DRIVE B:   -");
+        // However the run ended, the menu is drawn afresh.
+        EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+        if (c.diskettes == 0) {
+            EXPECT_TRUE(rig.terminal().pauses().empty());
+            EXPECT_EQ(rig.os().queriedDrives(), "");
+        }
+    }
+}
+
+TEST(NewDisksCount, EscAtTheCountPromptFormatsNothing) {
+    EngineRig rig;
+    rig.keys("D12").key(con::keyEsc).key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    EXPECT_EQ(rig.commands(), 0);
+    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+}
+
+TEST(NewDisksCount, ThousandsAreGroupedInTheNumberButTheCountStaysAsTyped) {
+    EngineRig rig;
+    rig.keys("D").keys(answer("1,200")).keys(std::string(1200, ' ')).key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    ASSERT_EQ(rig.commands(), 1200);
+    // Reads: D, five characters and Enter, then one insert key per diskette.
+    EXPECT_EQ(rig.screenAtRead(7 + 1000).row(10),
+              "        INSERT 720K DISKETTE # 1,000 IN B: and PRESS ANY KEY TO BEGIN FORMAT.");
+    EXPECT_EQ(rig.screenAtRead(7 + 999).row(10),
+              "        INSERT 720K DISKETTE # 999 IN B: and PRESS ANY KEY TO BEGIN FORMAT.");
+    const std::vector<std::string> lines = progressLines(rig);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        ASSERT_NE(lines[n].find(" OF 1,200 ON DRIVE B:"), std::string::npos) << lines[n];
+    }
+    EXPECT_EQ(lines[1199], "           -   NOW FORMATTING 720K DISKETTE # 1,200 OF 1,200 ON DRIVE B:   -");
+}
+
+TEST(NewDisksCount, AColourTagInTheAnswerColoursTheProgressLine) {
+    EngineRig rig;
+    rig.keys("D").keys(answer("1<RED>")).keys(" ").key(con::keyEsc);
+    rig.runEdition(editions::tolmera);
+    const mem::Screen& progress = rig.screenAtCommand(1);
+    EXPECT_EQ(progress.row(10), "           -   NOW FORMATTING 720K DISKETTE # 1 OF 1 ON DRIVE B:   -");
+    EXPECT_EQ(progress.attrAt(12, 10), con::attribute(3, 0));  // before the tag: the run's cyan
+    EXPECT_EQ(progress.attrAt(65, 10), con::attribute(4, 0));  // the tail after it: red
+}
+
+TEST(NewDisksStop, EscAtAnInsertLineEndsTheRunAtOnce) {
+    struct Case {
+        const char* insertKeys;
+        int formatted;
+    };
+    for (const Case& c : {Case{"", 0}, Case{" ", 1}, Case{"  ", 2}}) {
+        SCOPED_TRACE(c.formatted);
+        EngineRig rig;
+        rig.keys("D3\r").keys(c.insertKeys).key(con::keyEsc).key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.commands(), c.formatted);
+        // No completion line: the pauses are only those after each formatted diskette.
+        EXPECT_EQ(rig.terminal().pauses(), std::vector<uint32_t>(static_cast<size_t>(c.formatted), 55));
+        EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+    }
+}
+
+TEST(NewDisksVerdict, ExitCodeFourWarnsAndEveryOtherCodeChecksTheDiskette) {
+    struct Case {
+        int exitCode;
+        bool ready;
+        const char* queried;
+        const char* row10;  // during the pause after the diskette
+    };
+    const Case cases[] = {
+        {4, true, "", "           The number of diskettes to format will continue as before."},
+        {0, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},
+        {1, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},
+        {-1, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},  // cannot start: 1
+        {3, false, "B", "                     Please wait while I compose myself..."},
+        {0, false, "B", "                     Please wait while I compose myself..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("exit code " + std::to_string(c.exitCode) + (c.ready ? ", ready" : ", not ready"));
+        EngineRig rig;
+        rig.keys("D1\r ");
+        if (c.exitCode == 4 || !c.ready) rig.keys("k");
+        rig.key(con::keyEsc);
+        rig.os().exitCodes({c.exitCode});
+        rig.os().driveAnswers({c.ready});
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.os().queriedDrives(), c.queried);
+        EXPECT_EQ(rig.screenAtPause(1).row(10), c.row10);
+        EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 36}));
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+    }
+}
+
+TEST(NewDisksTypeAhead, AKeyTypedDuringFormatAnswersTheNextInsertLine) {
+    EngineRig rig;
+    rig.keys("D3\r ").typedDuringCommand(" ").typedDuringCommand({con::keyEsc}).key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    // The space typed during the first FORMAT starts the second; ESC typed during the second
+    // ends the run before the third.
+    EXPECT_EQ(rig.commands(), 2);
+    EXPECT_NE(rig.screenAtRead(5).label.find("typed ahead"), std::string::npos);
+    EXPECT_NE(rig.screenAtRead(6).label.find("typed ahead"), std::string::npos);
+    EXPECT_EQ(rig.reads(), 7);
+    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+}
+
+TEST(NewDisksTypeAhead, EveryKeyWaitDiscardsWhatWasTypedDuringFormat) {
+    struct Case {
+        int exitCode;
+        bool ready;
+    };
+    for (const Case& c : {Case{4, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.exitCode);
+        EngineRig rig;
+        rig.keys("D1\r ").typedDuringCommand("qq").keys("k").key(con::keyEsc);
+        rig.os().exitCodes({c.exitCode});
+        rig.os().driveAnswers({c.ready});
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.terminal().discardedKeys(), 2);
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+    }
+}
+
+TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
+    EngineRig rig;
+    rig.keys("2\r ").keys(" ");
+    rig.perform([](con::Console& c, sys::Services& s) {
+        c.hideCursor();
+        engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
+    });
+    EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
+    EXPECT_TRUE(rig.screenAtRead(1).cursorVisible);  // typing the count
+    EXPECT_FALSE(rig.screenAtRead(3).cursorVisible);  // the insert line
+    EXPECT_FALSE(rig.screenAtCommand(1).cursorVisible);
+    EXPECT_FALSE(rig.screenAtPause(3).cursorVisible);  // the completion line
+    EXPECT_TRUE(rig.terminal().cursorVisible());      // after the run
+    EXPECT_EQ(rig.terminal().bells(), 3);             // before the prompt and after each diskette
+
+    for (const char* typed : {"0\r", "abc\r"}) {
+        EngineRig early;
+        early.keys(typed);
+        early.perform([](con::Console& c, sys::Services& s) {
+            engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
+        });
+        EXPECT_FALSE(early.terminal().cursorVisible()) << typed;
+    }
+    EngineRig stopped;
+    stopped.keys("1\r").key(con::keyEsc);
+    stopped.perform([](con::Console& c, sys::Services& s) {
+        engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
+    });
+    EXPECT_FALSE(stopped.terminal().cursorVisible());
+}
+
+TEST(NewDisksCommand, TheLineGoesToTheInterpreterUnchanged) {
+    EngineRig rig;
+    rig.keys("D2\r  ").key(con::keyEsc);
+    rig.runEdition(editions::tolmera);
+    ASSERT_EQ(rig.os().runs().size(), 2u);
+    for (const mem::CommandRun& run : rig.os().runs()) {
+        EXPECT_EQ(run.kind, mem::CommandRun::Kind::Interpreter);
+        EXPECT_EQ(run.path, comspec);
+        EXPECT_EQ(run.text, tolmeraJob('D').commandLine);
+    }
+    // The FORMAT runs with the progress screen standing and nothing typed in between.
+    EXPECT_EQ(rig.terminal().handOffs(), 0);
+}
+
+TEST(NewDisksClassic, EveryDisketteEndsWithTheDoneLineWhateverTheExitCode) {
+    const engine::Edition& classic = editions::keltroClassicA35;
+    for (int exitCode : {0, 4, 1}) {
+        SCOPED_TRACE(exitCode);
+        EngineRig rig;
+        rig.keys("x").keys("B2\r  ").keys("g");
+        rig.os().exitCodes({exitCode, exitCode});
+        EXPECT_EQ(rig.runEdition(classic), 0);
+        EXPECT_EQ(rig.commands(), 2);
+        EXPECT_EQ(rig.os().queriedDrives(), "");
+        for (int n = 1; n <= 2; ++n)
+            EXPECT_EQ(rig.screenAtPause(n).row(10), "                   - DONE -  REMOVE FORMATTED DISKETTE FROM B:");
+        EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 55, 36}));
+        EXPECT_EQ(rig.os().runs()[0].text, engine::findJob(classic, 'B')->commandLine);
+        EXPECT_EQ(rig.terminal().discardedKeys(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace enginetest
