@@ -1,6 +1,16 @@
 // Everything a screen test needs in one object: the memory terminal and OS, a console over
 // them, the command and drive services over the OS, and a run that turns every way the
 // program can end into an exit code.
+//
+//   mem::MemoryRig rig;
+//   rig.os().setEnvironment("COMSPEC", "C:\\COMMAND.COM").exitCodes({0, 4});
+//   rig.os().driveAnswers({true, false});
+//   rig.keys("D2\r").key('x').typedDuringCommand("y").key(con::keyEsc);
+//   int code = rig.run([&](con::Console& c, sys::Services& s) { return engine::runEdition(c, s, tolmera); });
+//   EXPECT_SCREEN(rig.screenAtRead(2), R"(
+//   ...picture of the 25 rows...)");
+//
+// Snapshot numbers are 1-based and counted per moment (reads, commands, pauses, queries).
 #pragma once
 #include <stdint.h>
 
