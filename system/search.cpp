@@ -25,11 +25,12 @@ bool hasProgramEnding(const char* file) {
     return false;
 }
 
-// The names tried in one directory, in order, and the first file found among them.
+// The names tried in one directory, in order; the first file found is written to `found`
+// (maxPath bytes).
 class Lookup {
 public:
-    Lookup(Os& os, const char* file, bool asWrittenFirst)
-        : os_(os), file_(file), fileLength_(text::length(file)), asWrittenFirst_(asWrittenFirst) {}
+    Lookup(Os& os, const char* file, bool asWrittenFirst, char* found)
+        : os_(os), file_(file), fileLength_(text::length(file)), asWrittenFirst_(asWrittenFirst), found_(found) {}
 
     bool in(const char* directory) {
         if (asWrittenFirst_ && find(directory, nullptr)) return true;
@@ -40,21 +41,19 @@ public:
         return os_.bareProgramNames() && !asWrittenFirst_ && find(directory, nullptr);
     }
 
-    const char* found() const { return found_; }
-
 private:
     bool find(const char* directory, const char* ending) {
         char candidate[maxName + 5];
         if (!copyText(candidate, sizeof candidate, file_, fileLength_)) return false;
         if (ending && !copyText(candidate + fileLength_, sizeof candidate - fileLength_, ending, 4)) return false;
-        return os_.findFile(directory, candidate, found_, sizeof found_);
+        return os_.findFile(directory, candidate, found_, maxPath);
     }
 
     Os& os_;
     const char* file_;
     int fileLength_;
     bool asWrittenFirst_;
-    char found_[maxPath] = {};
+    char* found_;
 };
 
 // Splits a name with a path into its directory and its file part. The root keeps its
@@ -77,12 +76,30 @@ bool splitPath(const char* name, char separator, char* directory, int directoryS
     return **file != 0 && copyText(directory, directorySize, name, directoryLength);
 }
 
-// Runs what the search found. A batch file needs the interpreter, which finds it again
-// under the same name.
-uint8_t runFound(Services& services, const char* path, const char* commandLine, const char* arguments) {
-    if (text::endsWithNoCase(path, ".BAT")) return services.runCommand(commandLine);
-    const int code = services.os().runFile(path, arguments);
-    return static_cast<uint8_t>(code < 0 || code > 255 ? 1 : code);
+// The program a command line names, looked for the way the interpreter would; its path is
+// written to `found` (maxPath bytes).
+bool locate(Os& os, const ProgramName& program, char* found) {
+    char name[maxName + 1];
+    if (program.nameLength == 0 || !copyText(name, sizeof name, program.name, program.nameLength)) return false;
+    char directory[maxPath];
+    if (program.hasPath) {
+        const char* file = nullptr;
+        return splitPath(name, os.directorySeparator(), directory, sizeof directory, &file) &&
+               Lookup(os, file, true, found).in(directory);
+    }
+    // A name that already ends in .COM, .EXE or .BAT is a file name as it stands.
+    Lookup lookup(os, name, hasProgramEnding(name), found);
+    if (lookup.in("")) return true;
+    for (const char* entry = os.environment("PATH"); entry && *entry;) {
+        const char* end = entry;
+        while (*end && *end != os.pathListSeparator()) ++end;
+        // Empty entries are skipped; one too long for any directory cannot be searched.
+        if (end > entry && copyText(directory, sizeof directory, entry, static_cast<int>(end - entry)) &&
+            lookup.in(directory))
+            return true;
+        entry = *end ? end + 1 : end;
+    }
+    return false;
 }
 
 }  // namespace
@@ -91,30 +108,12 @@ uint8_t Services::runProgram(const char* commandLine) {
     const ProgramName program = parseProgramName(commandLine, os_.directorySeparator());
     if (program.route == Route::Interpreter) return runCommand(commandLine);
 
-    char name[maxName + 1];
-    char directory[maxPath];
-    if (program.nameLength > 0 && copyText(name, sizeof name, program.name, program.nameLength)) {
-        if (program.hasPath) {
-            const char* file = nullptr;
-            if (splitPath(name, os_.directorySeparator(), directory, sizeof directory, &file)) {
-                Lookup lookup(os_, file, true);
-                if (lookup.in(directory)) return runFound(*this, lookup.found(), commandLine, program.arguments);
-            }
-        } else {
-            // A name that already ends in .COM, .EXE or .BAT is a file name as it stands.
-            Lookup lookup(os_, name, hasProgramEnding(name));
-            if (lookup.in("")) return runFound(*this, lookup.found(), commandLine, program.arguments);
-            const char* path = os_.environment("PATH");
-            for (const char* entry = path; entry && *entry;) {
-                const char* end = entry;
-                while (*end && *end != os_.pathListSeparator()) ++end;
-                // Empty entries are skipped; one too long for any directory cannot be searched.
-                if (end > entry && copyText(directory, sizeof directory, entry, static_cast<int>(end - entry)) &&
-                    lookup.in(directory))
-                    return runFound(*this, lookup.found(), commandLine, program.arguments);
-                entry = *end ? end + 1 : end;
-            }
-        }
+    char found[maxPath];
+    if (locate(os_, program, found)) {
+        // A batch file needs the interpreter, which finds it again under the same name.
+        if (text::endsWithNoCase(found, ".BAT")) return runCommand(commandLine);
+        const int code = os_.runFile(found, program.arguments);
+        return static_cast<uint8_t>(code < 0 || code > 255 ? 1 : code);
     }
     if (!os_.environment("PATH")) os_.print("Path not found.\r\n");
     os_.print("Unable to run ");
