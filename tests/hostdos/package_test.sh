@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The release: cmake --install puts everything in its place, and cpack makes a .deb that
+# depends on mtools and holds those files.
+set -u
+build=$1
+shift
+programs=("$@")  # the edition programs this build has
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+check() {
+    local what=$1; shift
+    if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+cmake --install "$build" --prefix "$tmp/usr" >"$tmp/install.log" 2>&1
+check "cmake --install" [ $? -eq 0 ]
+for f in bin/keltro-run libexec/keltro/command libexec/keltro/format; do
+    check "installed executable $f" [ -x "$tmp/usr/$f" ]
+done
+check "installed answer file" [ -f "$tmp/usr/share/keltro/KELTRO.DAT" ]
+check "installed man page" [ -f "$tmp/usr/share/man/man1/keltro-run.1" ]
+for p in "${programs[@]}"; do check "installed program $p" [ -x "$tmp/usr/bin/$p" ]; done
+command -v man >/dev/null && check "man page renders" bash -c "MANWIDTH=80 man -l '$tmp/usr/share/man/man1/keltro-run.1' 2>/dev/null | grep -q 'KELTRO_SYSTEM_FILES'"
+
+# The installed launcher finds its helpers and the answer file from where it was installed;
+# a stand-in edition (when this build has none) writes down the interpreter it was given.
+if [ ! -x "$tmp/usr/bin/tolmera" ]; then
+    printf '#!/bin/sh\necho "$COMSPEC" > "$OUT"\n' > "$tmp/usr/bin/tolmera"
+    chmod +x "$tmp/usr/bin/tolmera"
+    OUT="$tmp/comspec" "$tmp/usr/bin/keltro-run" --work "$tmp/work" tolmera
+    check "installed launcher uses the installed interpreter" [ "$(cat "$tmp/comspec")" = "$tmp/usr/libexec/keltro/command" ]
+    check "installed launcher copies the answer file" [ -f "$tmp/work/drive-c/KELTRO.DAT" ]
+    rm "$tmp/usr/bin/tolmera"
+fi
+
+(cd "$tmp" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1)
+check "cpack -G DEB" [ $? -eq 0 ]
+deb=$(ls "$tmp"/pkg/*.deb 2>/dev/null | head -1)
+check "a .deb was made" [ -n "$deb" ]
+if [ -n "$deb" ]; then
+    info=$(dpkg-deb -I "$deb")
+    check "depends on mtools" bash -c "grep -E '^ Depends:.*\\bmtools\\b' <<<\"\$1\" >/dev/null" _ "$info"
+    contents=$(dpkg-deb -c "$deb")
+    for f in ./usr/bin/keltro-run ./usr/libexec/keltro/command ./usr/libexec/keltro/format \
+             ./usr/share/keltro/KELTRO.DAT ./usr/share/man/man1/keltro-run.1; do
+        check "package holds $f" grep -qF " $f" <<<"$contents"
+    done
+    for p in "${programs[@]}"; do check "package holds $p" grep -qF " ./usr/bin/$p" <<<"$contents"; done
+fi
+if [ "$failures" -ne 0 ]; then cat "$tmp/cpack.log"; exit 1; fi
+echo "package: all checks passed"
