@@ -115,7 +115,7 @@ TEST(HostSearch, RootKeepsItsSeparator) {
 
 TEST(HostSearch, EndingsBeforeTheBareName) {
     FakeOs os;
-    os.host().set("PATH", "/opt/a::/opt/b");
+    os.host().set("PATH", ":/opt/a::/opt/b:");  // empty entries are not the current directory
     os.files = {"/opt/a/format", "/opt/a/FORMAT.EXE", "/opt/b/FORMAT.COM"};
     sys::Services services(os);
     services.runProgram("format A:");
