@@ -1,0 +1,370 @@
+// The reformat menu over the saved main menu, its keys, the reformat run and its differences
+// from the new-diskette run, keltro's effects, and the saved screen's memory.
+#include <gtest/gtest.h>
+
+#include "editions/editions.hpp"
+#include "engine/constants.hpp"
+#include "tests/engine/pictures.hpp"
+#include "tests/engine/rig.hpp"
+
+namespace enginetest {
+namespace {
+
+const engine::ReformatJob& reformatJob(const engine::Edition& edition, char letter) {
+    for (const engine::ReformatJob& job : edition.reformatMenu->jobs)
+        if (job.letter == letter) return job;
+    throw std::logic_error("no such reformat job");
+}
+
+// A placed text as its row reads on the screen.
+std::string placed(const engine::PlacedText& t) {
+    std::string row = std::string(static_cast<size_t>(t.column - 1), ' ') + mem::fromCp437(t.text);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
+TEST(ReformatMenu, OpensOverTheMainMenuAndRestoresItByteForByte) {
+    EngineRig rig;
+    rig.keys("xG").key(con::keyEsc).key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    const mem::Screen& menu = rig.screenAtRead(3);
+    EXPECT_SCREEN(menu, R"(
+ TOLMERA  Ver. 1.0
+
+               ╔═══════════════════════════════════════════════╗
+               ║ ┌───────────────────────────────────────────┐ ║──┐
+               ║ │    ■ ■ ■   A: & B: FORMAT MENU   ■ ■ ■    │ ║  │
+            ╔═════════════════════════════════════════════════════╗
+            ║ ┌─────────────────────────────────────────────────┐ ║──┐
+            ║ │   ■ ■ ■    R E F O R M A T   M E N U    ■ ■ ■   │ ║  │
+            ║ │                                                 │ ║  │
+            ║ │    A  =  REFORMAT ANY DENSITY  5 ¼  DISKETTE    │ ║  │
+            ║ │                                                 │ ║  │
+            ║ │    B  =  REFORMAT ANY DENSITY  3 ½  DISKETTE    │ ║  │
+            ║ │                                                 │ ║  │
+            ║ └─────────────────────────────────────────────────┘ ║  │
+            ╚═════════════════════════════════════════════════════╝  │
+               └─────────────────────────────────────────────────────┘
+               ║ │      F = DRIVE A: SYSTEM DISK 360 KB.     │ ║  │
+               ║ │                                           │ ║  │
+               ║ │      G = REFORMAT USED FLOPPYS            │ ║  │
+               ║ └───────────────────────────────────────────┘ ║  │
+               ╚═══════════════════════════════════════════════╝  │
+                  └───────────────────────────────────────────────┘
+    To Exit
+   Press ESC               Select Letter From A thru G:
+)");
+    EXPECT_COLOURS(menu, legend, R"(
+cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbpppppppppppppppppppppppppppppppppppppppppppppppppbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbpprrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrppkkkbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbpprrrrtttttttttttttttttttttttttttttttttttttrrrrppkkkbbbbbbbbbbbbb
+bbbbbbbbbbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbbbbbbbbbbb
+bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
+bbbbbbbbbbbbnnooooBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBoooonnkkkbbbbbbbbbb
+bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
+bbbbbbbbbbbbnnooooopppppppppppppppppppppppppppppppppppppppppooooonnkkkbbbbbbbbbb
+bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
+bbbbbbbbbbbbnnooooopppppppppppppppppppppppppppppppppppppppppooooonnkkkbbbbbbbbbb
+bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
+bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
+bbbbbbbbbbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnkkkbbbbbbbbbb
+bbbbbbbbbbbbbbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbbbbbbbbb
+bbbbbbbbbbbbbbbpprrrrrrwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwrrrrrppkkkbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbpprrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrppkkkbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbpprrrrrrwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwrrrrrppkkkbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbpprrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrppkkkbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbpppppppppppppppppppppppppppppppppppppppppppppppppkkkbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbbbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbbbbbbbbbbbb
+bbbhhhhhhhhbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbhhhhhhhhhhbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+)");
+    EXPECT_FALSE(menu.cursorVisible);
+    // ESC: the main menu as it was when G was pressed, retry prompt included, and its next
+    // key is read at once.
+    EXPECT_EQ(rig.reads(), 4);
+    EXPECT_TRUE(sameCells(rig.screenAtRead(4), rig.screenAtRead(2)));
+    EXPECT_FALSE(rig.screenAtRead(4).cursorVisible);
+    EXPECT_EQ(rig.os().allocations(), 1);
+    EXPECT_EQ(rig.os().allocationSizes(), std::vector<uint16_t>{sizeof(con::SavedScreen)});
+    EXPECT_EQ(rig.os().releases(), 1);
+    EXPECT_EQ(rig.os().blocksHeld(), 0u);
+}
+
+TEST(ReformatMenu, LeavesTheColourYellowOnBlue) {
+    EngineRig rig;
+    rig.key(con::keyEsc);
+    rig.perform([](con::Console& c, sys::Services& s) {
+        c.clearScreen(7, 0);
+        engine::runReformatMenu(c, s, editions::tolmera);
+    });
+    EXPECT_EQ(rig.console().currentAttribute(), con::attribute(14, 1));
+    EXPECT_EQ(rig.console().normalAttribute(), con::attribute(14, 1));
+    EXPECT_TRUE(blankIn(rig.screen(), 7, 0));
+}
+
+TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
+    struct Case {
+        const engine::Edition* edition;
+        con::Key key;
+        char job;  // 0: back to the main menu
+    };
+    const engine::Edition* two = &editions::tolmera;
+    const engine::Edition* one = &editions::pyrdex;
+    const Case cases[] = {
+        {two, 'C', 0},         {two, 'c', 0},        {two, con::keyEsc, 0}, {two, 'A', 'A'},
+        {two, 'a', 'A'},       {two, 'B', 'B'},      {two, 'b', 'B'},       {two, 'X', 'B'},
+        {two, '1', 'B'},       {two, ' ', 'B'},      {two, con::keyEnter, 'B'}, {two, con::keyF1, 'B'},
+        {one, con::keyEsc, 0}, {one, 'A', 'A'},      {one, 'a', 'A'},       {one, 'C', 'A'},
+        {one, 'c', 'A'},       {one, 'B', 'A'},      {one, con::keyF1, 'A'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edition->name) + ", key " + std::to_string(c.key));
+        const engine::FormatJob* opener = nullptr;
+        for (const engine::FormatJob& job : c.edition->jobs)
+            if (job.kind == engine::JobKind::ReformatMenu) opener = &job;
+        ASSERT_NE(opener, nullptr);
+        EngineRig rig;
+        rig.keys(std::string(1, opener->letter)).key(c.key);
+        if (c.job != 0) rig.keys("0\r");
+        rig.key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(*c.edition), 0);
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+        if (c.job == 0) {
+            EXPECT_EQ(rig.reads(), 3);
+        } else {
+            EXPECT_EQ(rig.screenAtRead(3).row(7), placed(reformatJob(*c.edition, c.job).countPrompt));
+            EXPECT_EQ(rig.reads(), 5);
+        }
+        // Whichever way, the main menu comes back as it was, without a redraw.
+        EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
+        EXPECT_EQ(rig.commands(), 0);
+        EXPECT_EQ(rig.os().blocksHeld(), 0u);
+    }
+}
+
+TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
+    EngineRig rig;
+    rig.keys("GA2\r").keys(" ").keys(" ").key(con::keyEsc);
+    rig.runEdition(editions::tolmera);
+    const engine::ReformatJob& job = reformatJob(editions::tolmera, 'A');
+
+    const mem::Screen& prompt = rig.screenAtRead(3);
+    EXPECT_SCREEN(prompt, R"(
+
+            This proceedure REFORMATS USED DISKS at 360K or 1.2 Meg.
+       Insert a previously formatted either density floppy in drive [ A ].
+              For increased speed, the disks are not unformatable.
+
+
+              HOW MANY 5¼ inch DISKETTES DO YOU WISH TO REFORMAT?
+)");
+    EXPECT_EQ(prompt.colourRow(2, legend), std::string(28, 'Y') + std::string(21, 'C') + std::string(31, 'Y'));
+    EXPECT_EQ(prompt.colourRow(7, legend), std::string(80, 'Y'));
+    EXPECT_TRUE(prompt.cursorVisible);
+
+    const mem::Screen& insert = rig.screenAtRead(5);
+    EXPECT_EQ(insert.row(10), "         INSERT 5¼ DISKETTE # 1 IN A: and PRESS ANY KEY TO BEGIN FORMAT.");
+    EXPECT_EQ(insert.row(12), "                   ( Or press ESC to stop the reformat run )");
+    EXPECT_EQ(insert.attrAt(20, 12), con::attribute(4, 0));
+    EXPECT_FALSE(insert.cursorVisible);
+
+    // The drive is asked before each FORMAT: the cyan check line stands meanwhile.
+    EXPECT_EQ(rig.screenAtQuery(1).row(10), "                         ■ ■ ■  Checking drive A:  ■ ■ ■");
+    EXPECT_EQ(rig.os().queriedDrives(), "AA");
+    EXPECT_SCREEN(rig.screenAtCommand(1), R"(
+
+
+
+
+
+
+
+
+
+            -   NOW REFORMATTING 5¼ DISKETTE # 1 OF 2 ON DRIVE A:   -
+
+                          Approx. Run Time:  4 Seconds.
+)");
+    EXPECT_EQ(rig.screenAtCommand(1).attrAt(13, 10), con::attribute(14, 0));
+    EXPECT_EQ(rig.os().runs()[0].path, comspec);
+    EXPECT_EQ(rig.os().runs()[0].text, job.commandLine);
+    EXPECT_SCREEN(rig.screenAtPause(1), R"(
+
+
+
+
+
+
+
+
+
+                       REMOVE REFORMATTED DISKETTE FROM A:
+)");
+    EXPECT_SCREEN(rig.screenAtPause(3), R"(
+
+
+
+
+
+
+                      5¼ DISKETTE REFORMAT RUN NOW COMPLETE.
+)");
+    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36, 36}));
+    EXPECT_EQ(rig.terminal().bells(), 3);
+    // Then the saved main menu, cursor still hidden.
+    EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
+    EXPECT_FALSE(rig.screenAtRead(rig.reads()).cursorVisible);
+}
+
+TEST(ReformatRun, ADriveNotReadyIsToldOnceAndFormatRunsAnyway) {
+    EngineRig rig;
+    // A key typed during the first FORMAT does not answer the second drive check.
+    rig.keys("GB2\r ").typedDuringCommand("q").keys("k").key(con::keyEsc);
+    rig.os().driveAnswers({true, false});
+    rig.runEdition(editions::tolmera);
+    // Reads: G, B, 2, Enter, the first insert key, the second (typed ahead), the not-ready key.
+    const mem::Screen& waiting = rig.screenAtRead(7);
+    EXPECT_SCREEN(waiting, R"(
+
+
+
+
+
+
+
+
+
+         DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY...
+)");
+    EXPECT_EQ(rig.terminal().discardedKeys(), 0);  // q was the second insert key
+    EXPECT_EQ(rig.commands(), 2);
+    EXPECT_EQ(rig.os().queriedDrives(), "BB");
+}
+
+TEST(ReformatRun, TheWaitAtANotReadyDriveDiscardsTypedAheadKeys) {
+    EngineRig rig;
+    // Two keys typed during the first FORMAT: one answers the next insert line, the other
+    // must not answer the not-ready line.
+    rig.keys("2\r ").typedDuringCommand("  ").keys("k");
+    rig.os().driveAnswers({true, false});
+    rig.perform([](con::Console& c, sys::Services& s) {
+        engine::runReformatJob(c, s, editions::tolmera, reformatJob(editions::tolmera, 'B'));
+    });
+    EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
+    EXPECT_EQ(rig.terminal().discardedKeys(), 1);
+    EXPECT_NE(rig.screenAtRead(rig.reads()).label.find("'k'"), std::string::npos);
+    EXPECT_EQ(rig.commands(), 2);
+    EXPECT_EQ(rig.unusedKeys(), 0u);
+}
+
+TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
+    struct Case {
+        const engine::Edition* edition;
+        char job;
+        const char* firstLine;
+    };
+    const char* reformat = "           WARNING! A REFORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!";
+    const char* format = "           WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!";
+    const Case cases[] = {
+        {&editions::tolmera, 'A', reformat}, {&editions::tolmera, 'B', format},
+        {&editions::keltro, 'A', reformat},  {&editions::keltro, 'B', format},
+        {&editions::varnisk, 'A', reformat}, {&editions::varnisk, 'B', format},
+        {&editions::pyrdex, 'A', format},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edition->name) + " " + c.job);
+        EngineRig rig;
+        rig.keys("1\r ").keys("k");
+        rig.os().exitCodes({4});
+        rig.perform([&](con::Console& con, sys::Services& s) {
+            engine::runReformatJob(con, s, *c.edition, reformatJob(*c.edition, c.job));
+        });
+        EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
+        const mem::Screen& warning = rig.screenAtRead(4);
+        EXPECT_EQ(warning.row(7), c.firstLine);
+        EXPECT_EQ(warning.attrAt(12, 7), con::attribute(4, 0));
+        EXPECT_EQ(warning.row(8), "           REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.");
+        EXPECT_EQ(warning.row(13), "WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...");
+        // keltro's effect pauses come first; then the pause after the diskette, then the last.
+        const mem::Screen& resumed = rig.screenAtPause(rig.terminal().count(mem::Moment::Pause) - 1);
+        EXPECT_EQ(resumed.row(10), "           The number of diskettes to format will continue as before.");
+        EXPECT_EQ(resumed.row(12), "                                  Please Wait...");
+        // A format error needs no removal line and no diskette check.
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, reformatJob(*c.edition, c.job).drive));
+    }
+}
+
+TEST(ReformatRun, OneDriveEditionChecksTheDisketteAfterFormat) {
+    EngineRig rig;
+    rig.keys("1\r ");
+    rig.os().driveAnswers({true, true});
+    rig.perform([](con::Console& c, sys::Services& s) {
+        engine::runReformatJob(c, s, editions::pyrdex, reformatJob(editions::pyrdex, 'A'));
+    });
+    EXPECT_EQ(rig.os().queriedDrives(), "AA");
+    EXPECT_EQ(rig.screenAtQuery(2).row(10), "                         ■ ■ ■  Checking Diskette  ■ ■ ■");
+    EXPECT_EQ(rig.screenAtPause(1).row(10), "                        REMOVE FORMATTED DISKETTE FROM A:");
+    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36}));
+}
+
+TEST(ReformatRun, EndsAtOnceOnACountBelowOneOrEsc) {
+    for (const char* typed : {"0\r", "-2\r", "\r", "40000\r", "\x1b"}) {
+        SCOPED_TRACE(typed);
+        EngineRig rig;
+        rig.keys("GA").keys(typed).key(con::keyEsc);
+        rig.runEdition(editions::tolmera);
+        EXPECT_EQ(rig.commands(), 0);
+        EXPECT_EQ(rig.os().queriedDrives(), "");
+        EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
+        EXPECT_FALSE(rig.screenAtRead(rig.reads()).cursorVisible);
+    }
+}
+
+TEST(KeltroEffects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
+    struct Case {
+        const char* keys;
+        std::vector<uint32_t> pauses;  // before the exit's edgesIn
+    };
+    const std::vector<uint32_t> none;
+    const Case cases[] = {
+        {"G\x1b", none},                                          // the reformat menu alone
+        {"D0\r", std::vector<uint32_t>(12, 1)},                   // middleOut
+        {"A\r", std::vector<uint32_t>(12, 1)},
+        {"GA0\r", std::vector<uint32_t>(20, 2)},                  // centreOpen
+        {"GX\x1b", std::vector<uint32_t>(20, 2)},                 // the fallback, its count empty
+        {"GB1\r\x1b", std::vector<uint32_t>(20, 2)},              // ESC at the insert line
+        {"Fx", std::vector<uint32_t>(7, 2)},                      // blinds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        EngineRig rig;
+        rig.keys(c.keys).key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(editions::keltro), 0);
+        std::vector<uint32_t> expected = c.pauses;
+        expected.insert(expected.end(), 20, 2);  // edgesIn at the end
+        EXPECT_EQ(rig.terminal().pauses(), expected);
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+    }
+}
+
+TEST(ReformatMenu, NoMemoryForTheSavedScreenEndsTheProgramWithCodeEight) {
+    EngineRig rig;
+    rig.os().failAllocation();
+    rig.keys("G").key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), engine::allocationExitCode);
+    EXPECT_EQ(rig.outcome(), mem::Outcome::Terminated);
+    ASSERT_TRUE(rig.programEnd().has_value());
+    EXPECT_EQ(rig.programEnd()->message, engine::allocationMessage);
+    EXPECT_EQ(rig.exitCode(), 8);
+    // Nothing drawn, nothing restored, no exit sequence: the main menu still stands.
+    EXPECT_SCREEN(rig.screen(), tolmeraMenu);
+    EXPECT_FALSE(rig.screen().cursorVisible);
+    EXPECT_EQ(rig.unusedKeys(), 1u);
+    EXPECT_EQ(rig.os().releases(), 0);
+}
+
+}  // namespace
+}  // namespace enginetest
