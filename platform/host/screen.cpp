@@ -1,0 +1,345 @@
+#include "platform/host/screen.hpp"
+
+#include <array>
+#include <cstring>
+
+#include "console/cp437.hpp"
+
+namespace host {
+
+namespace {
+
+constexpr Glyph encode(char32_t c) {
+    Glyph g{};
+    if (c < 0x80) {
+        g.bytes[0] = static_cast<char>(c);
+        g.length = 1;
+    } else if (c < 0x800) {
+        g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+        g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        g.length = 2;
+    } else {
+        g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+        g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        g.length = 3;
+    }
+    return g;
+}
+
+constexpr std::array<Glyph, 256> glyphs = [] {
+    std::array<Glyph, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = encode(b == 0 ? U' ' : cp437::toUnicode(static_cast<uint8_t>(b)));
+    return table;
+}();
+
+// PC colours number blue 1, green 2, red 4; ANSI ones red 1, green 2, blue 4.
+constexpr int ansi(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
+
+constexpr bool isBlank(uint8_t ch) { return ch == ' ' || ch == 0; }
+
+// A blank shows only its background, so two blanks on the same background look the same.
+bool looksSame(con::Cell a, con::Cell b) {
+    if (a == b) return true;
+    return isBlank(a.ch) && isBlank(b.ch) && (a.attr & 0x70) == (b.attr & 0x70);
+}
+
+void appendNumber(std::string& out, int n) {
+    char digits[12];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (length > 0) out += digits[--length];
+}
+
+// "ESC [ n X", with n left out when it is 1.
+void appendCsi(std::string& out, int n, char final) {
+    out += "\x1b[";
+    if (n != 1) appendNumber(out, n);
+    out += final;
+}
+
+}  // namespace
+
+int sgrForeground(uint8_t attr) {
+    const int fg = attr & 15;
+    return (fg < 8 ? 30 : 90) + ansi(fg & 7);
+}
+
+int sgrBackground(uint8_t attr) { return 40 + ansi((attr >> 4) & 7); }
+
+bool sgrBlink(uint8_t attr) { return (attr & 0x80) != 0; }
+
+const Glyph& glyphOf(uint8_t cp437) { return glyphs[cp437]; }
+
+ScreenBuffer::ScreenBuffer() {
+    for (con::Cell& c : cells_) c = con::Cell{' ', 0x07};
+    for (con::Cell& c : shown_) c = con::Cell{' ', 0x07};
+    forget();
+}
+
+void ScreenBuffer::put(int column, int row, con::Cell cell) {
+    const int i = index(column, row);
+    cells_[i] = cell;
+    if (!known_[i]) written_[i] = true;
+}
+
+void ScreenBuffer::moveCursor(int column, int row) {
+    cursorColumn_ = column;
+    cursorRow_ = row;
+}
+
+bool ScreenBuffer::needsPaint(int i) const { return known_[i] ? !looksSame(shown_[i], cells_[i]) : written_[i]; }
+
+// Writing the cells from..to-1 of a row again, as the terminal already shows them, moves the
+// cursor over them; it only works where they look the same in the colours now set.
+bool ScreenBuffer::canRetype(int from, int to, int row) const {
+    if (sgrAttr_ < 0) return false;
+    const uint8_t attr = static_cast<uint8_t>(sgrAttr_);
+    for (int column = from; column < to; ++column) {
+        const int i = index(column, row);
+        if (!known_[i] || glyphOf(shown_[i].ch).length != 1) return false;
+        if (!looksSame(shown_[i], con::Cell{shown_[i].ch, attr})) return false;
+    }
+    return true;
+}
+
+void ScreenBuffer::moveTo(std::string& out, int column, int row) {
+    if (termRow_ == row && termColumn_ == column) return;
+
+    std::string best = "\x1b[";
+    if (row > 0 || column > 0) appendNumber(best, row + 1);
+    if (column > 0) {
+        best += ';';
+        appendNumber(best, column + 1);
+    }
+    best += 'H';
+
+    if (termRow_ >= 0) {
+        std::string rel;
+        int from = termColumn_;
+        if (from < 0 || (column == 0 && from != 0)) {
+            rel += '\r';
+            from = 0;
+        }
+        if (row > termRow_) {
+            const int n = row - termRow_;
+            if (n <= 3)
+                rel.append(static_cast<size_t>(n), '\n');
+            else
+                appendCsi(rel, n, 'B');
+        } else if (row < termRow_) {
+            appendCsi(rel, termRow_ - row, 'A');
+        }
+        if (column != from) {
+            std::string horizontal;
+            if (column > from) {
+                appendCsi(horizontal, column - from, 'C');
+                if (static_cast<size_t>(column - from) < horizontal.size() && canRetype(from, column, row)) {
+                    horizontal.clear();
+                    for (int c = from; c < column; ++c) horizontal += glyphOf(shown_[index(c, row)].ch).bytes[0];
+                }
+            } else {
+                const int n = from - column;
+                if (n <= 2)
+                    horizontal.assign(static_cast<size_t>(n), '\b');
+                else
+                    appendCsi(horizontal, n, 'D');
+            }
+            std::string absolute;
+            appendCsi(absolute, column + 1, 'G');
+            rel += absolute.size() < horizontal.size() ? absolute : horizontal;
+        }
+        if (rel.size() < best.size()) best = rel;
+    }
+    out += best;
+    termRow_ = row;
+    termColumn_ = column;
+}
+
+void ScreenBuffer::setColours(std::string& out, uint8_t attr, bool blankOnly) {
+    if (sgrAttr_ < 0) {
+        out += "\x1b[0;";
+        appendNumber(out, sgrForeground(attr));
+        out += ';';
+        appendNumber(out, sgrBackground(attr));
+        if (sgrBlink(attr)) out += ";5";
+        out += 'm';
+        sgrAttr_ = attr;
+        return;
+    }
+    const uint8_t now = static_cast<uint8_t>(sgrAttr_);
+    const bool fg = !blankOnly && (now & 0x0F) != (attr & 0x0F);
+    const bool bg = (now & 0x70) != (attr & 0x70);
+    const bool blink = !blankOnly && (now & 0x80) != (attr & 0x80);
+    if (!fg && !bg && !blink) return;
+    out += "\x1b[";
+    bool first = true;
+    auto part = [&](int value) {
+        if (!first) out += ';';
+        appendNumber(out, value);
+        first = false;
+    };
+    if (fg) part(sgrForeground(attr));
+    if (bg) part(sgrBackground(attr));
+    if (blink) part(sgrBlink(attr) ? 5 : 25);
+    out += 'm';
+    uint8_t set = now;
+    if (fg) set = static_cast<uint8_t>((set & ~0x0F) | (attr & 0x0F));
+    if (bg) set = static_cast<uint8_t>((set & ~0x70) | (attr & 0x70));
+    if (blink) set = static_cast<uint8_t>((set & ~0x80) | (attr & 0x80));
+    sgrAttr_ = set;
+}
+
+void ScreenBuffer::paint(std::string& out, int column, int row) {
+    const int i = index(column, row);
+    const con::Cell cell = cells_[i];
+    moveTo(out, column, row);
+    setColours(out, cell.attr, isBlank(cell.ch));
+    const Glyph& g = glyphOf(cell.ch);
+    out.append(g.bytes, g.length);
+    shown_[i] = cell;
+    known_[i] = true;
+    written_[i] = false;
+    // After the last column the terminal either waits to wrap or stands past the edge of a
+    // wider screen; only a carriage return or an absolute move is safe from there.
+    termColumn_ = column + 1 < columns ? column + 1 : -1;
+}
+
+// A screen drawn afresh in full starts with one clear in its commonest background.
+void ScreenBuffer::clearIfWhole(std::string& out) {
+    int counts[8] = {};
+    for (int i = 0; i < rows * columns; ++i) {
+        if (!needsPaint(i)) return;
+        if (isBlank(cells_[i].ch)) ++counts[(cells_[i].attr >> 4) & 7];
+    }
+    int best = 0;
+    for (int bg = 1; bg < 8; ++bg)
+        if (counts[bg] > counts[best]) best = bg;
+    if (counts[best] < columns) return;  // not worth a clear
+    // The colours of the first such blank, so that text in them needs no change after.
+    uint8_t attr = 0;
+    for (const con::Cell& cell : cells_)
+        if (isBlank(cell.ch) && ((cell.attr >> 4) & 7) == best) {
+            attr = cell.attr;
+            break;
+        }
+    setColours(out, attr, sgrAttr_ >= 0);
+    out += "\x1b[2J";
+    for (int i = 0; i < rows * columns; ++i) {
+        shown_[i] = con::Cell{' ', static_cast<uint8_t>(sgrAttr_)};
+        known_[i] = true;
+        written_[i] = false;
+    }
+}
+
+// A run of blanks to paint on one background: erased rather than written when that is
+// shorter (to the end of the row, or long enough to pay for the cursor move after it).
+// Returns the column after the run, or -1 when the run is painted cell by cell.
+int ScreenBuffer::eraseRun(std::string& out, int column, int row) {
+    const uint8_t bg = cells_[index(column, row)].attr & 0x70;
+    int end = column;
+    while (end < columns) {
+        const int i = index(end, row);
+        if (!isBlank(cells_[i].ch) || (cells_[i].attr & 0x70) != bg || !needsPaint(i)) break;
+        ++end;
+    }
+    const bool toEnd = end == columns;
+    const int length = end - column;
+    if (!(toEnd ? length >= 4 : length >= 10)) return -1;
+    moveTo(out, column, row);
+    setColours(out, cells_[index(column, row)].attr, true);
+    if (toEnd) {
+        out += "\x1b[K";
+    } else {
+        out += "\x1b[";
+        appendNumber(out, length);
+        out += 'X';
+    }
+    for (int c = column; c < end; ++c) {
+        const int i = index(c, row);
+        shown_[i] = con::Cell{' ', static_cast<uint8_t>(sgrAttr_)};
+        known_[i] = true;
+        written_[i] = false;
+    }
+    return end;
+}
+
+void ScreenBuffer::renderCells(std::string& out) {
+    if (erases_) clearIfWhole(out);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const int i = index(column, row);
+            if (!needsPaint(i)) continue;
+            if (erases_ && isBlank(cells_[i].ch)) {
+                const int end = eraseRun(out, column, row);
+                if (end >= 0) {
+                    column = end - 1;
+                    continue;
+                }
+            }
+            paint(out, column, row);
+        }
+}
+
+void ScreenBuffer::render(std::string& out) {
+    if (!cursorVisible_ && termVisible_ != 0) {
+        out += "\x1b[?25l";
+        termVisible_ = 0;
+    }
+    out += scrolled_;
+    scrolled_.clear();
+    renderCells(out);
+    out.append(static_cast<size_t>(bells_), '\a');
+    bells_ = 0;
+    if (cursorVisible_) {
+        moveTo(out, cursorColumn_, cursorRow_);
+        if (termVisible_ != 1) {
+            out += "\x1b[?25h";
+            termVisible_ = 1;
+        }
+    }
+}
+
+void ScreenBuffer::scrollUp(uint8_t attr) {
+    // The cells changed so far belong above the scroll, so they go out first.
+    renderCells(scrolled_);
+    moveTo(scrolled_, 0, rows - 1);
+    scrolled_ += '\n';
+
+    constexpr size_t rowCells = columns;
+    constexpr size_t moved = (rows - 1) * rowCells;
+    std::memmove(cells_, cells_ + rowCells, moved * sizeof cells_[0]);
+    std::memmove(shown_, shown_ + rowCells, moved * sizeof shown_[0]);
+    std::memmove(known_, known_ + rowCells, moved * sizeof known_[0]);
+    std::memmove(written_, written_ + rowCells, moved * sizeof written_[0]);
+    for (int column = 0; column < columns; ++column) {
+        const int i = index(column, rows - 1);
+        cells_[i] = con::Cell{' ', attr};
+        known_[i] = false;
+        written_[i] = true;
+    }
+}
+
+void ScreenBuffer::handOff(std::string& out) {
+    render(out);
+    moveTo(out, cursorColumn_, cursorRow_);
+    setColours(out, cells_[index(cursorColumn_, cursorRow_)].attr, false);
+    if (termVisible_ != 1) out += "\x1b[?25h";
+    forget();
+}
+
+void ScreenBuffer::forget() {
+    for (int i = 0; i < rows * columns; ++i) known_[i] = written_[i] = false;
+    termColumn_ = termRow_ = termVisible_ = sgrAttr_ = -1;
+}
+
+void ScreenBuffer::repaintAll() {
+    forget();
+    for (bool& w : written_) w = true;
+    scrolled_.clear();
+}
+
+}  // namespace host

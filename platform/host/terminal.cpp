@@ -1,0 +1,253 @@
+#include "platform/host/terminal.hpp"
+
+#include <errno.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include "platform/host/clock.hpp"
+#include "platform/host/tty.hpp"
+
+namespace host {
+
+namespace {
+
+constexpr char smallNotice[] =
+    "\x1b[0m\x1b[H\x1b[2JThe terminal must be at least 80 columns by 25 rows.";
+
+void say(const char* name, const char* message) {
+    char line[256];
+    size_t n = 0;
+    for (const char* p = name; *p != 0 && n < 64; ++p) line[n++] = *p;
+    line[n++] = ':';
+    line[n++] = ' ';
+    for (const char* p = message; *p != 0 && n < sizeof line - 1; ++p) line[n++] = *p;
+    line[n++] = '\n';
+    const ssize_t ignored = ::write(STDERR_FILENO, line, n);
+    (void)ignored;
+}
+
+int clampTo(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+}  // namespace
+
+HostTerminal::HostTerminal(const char* name) : name_(name) {}
+
+bool HostTerminal::start() {
+    const tty::Size size = tty::size();
+    if (size.columns < tty::neededColumns || size.rows < tty::neededRows) {
+        char message[128];
+        const int n = snprintf(message, sizeof message,
+                               "the terminal is %dx%d; it needs at least 80 columns and 25 rows", size.columns,
+                               size.rows);
+        (void)n;
+        say(name_, message);
+        return false;
+    }
+    inputIsTerminal_ = tty::inputIsTerminal();
+    // GNU screen erases in the default colours unless told otherwise; tmux, which may call
+    // itself "screen" too, does not (it sets TMUX).
+    const char* term = getenv("TERM");
+    if (term != nullptr && strncmp(term, "screen", 6) == 0 && getenv("TMUX") == nullptr)
+        screen_.setErasesInBackground(false);
+    tty::enter();
+    started_ = true;
+    return true;
+}
+
+void HostTerminal::finish() {
+    if (!started_) return;
+    started_ = false;
+    // The exit sequence's promise holds on the main screen too: blank in the colours the last
+    // clear left, the cursor where the console put it. What the alternate screen still lacks
+    // is not sent; it is about to go.
+    const uint8_t attr = screen_.get(0, 0).attr;
+    char sgr[16];
+    snprintf(sgr, sizeof sgr, "%d;%d", sgrForeground(attr), sgrBackground(attr));
+    tty::finish(sgr, screen_.cursorColumn() + 1, screen_.cursorRow() + 1, screen_.cursorVisible());
+}
+
+void HostTerminal::restore() { tty::restore(); }
+
+void HostTerminal::beforeChild() { flush(); }
+
+void HostTerminal::afterChild() {
+    // Keys typed from now on are the program's again: no echo, no line editing.
+    if (handedOff_) tty::raw();
+}
+
+void HostTerminal::flush() {
+    if (small_ || !started_) return;
+    screen_.render(out_);
+    if (out_.empty()) return;
+    tty::writeOut(out_.data(), out_.size());
+    out_.clear();
+}
+
+void HostTerminal::handleEvents() {
+    if (!started_) return;
+    const tty::Events events = tty::takeEvents();
+    if (events.continued) {
+        tty::resume();
+        screen_.repaintAll();
+    }
+    if (!events.resized && !events.continued) return;
+    const tty::Size size = tty::size();
+    const bool tooSmall = size.columns < tty::neededColumns || size.rows < tty::neededRows;
+    if (tooSmall) {
+        tty::writeOut(smallNotice, sizeof smallNotice - 1);
+        small_ = true;
+        screen_.repaintAll();
+    } else if (small_ || events.continued) {
+        constexpr char clear[] = "\x1b[0m\x1b[1;25r\x1b[H\x1b[2J";
+        tty::writeOut(clear, sizeof clear - 1);
+        small_ = false;
+        screen_.repaintAll();
+    } else {
+        // Still big enough: what is shown stays (a child's output included), but a resize
+        // resets the scroll region.
+        tty::setScrollRegion();
+        screen_.lostCursor();
+    }
+}
+
+bool HostTerminal::readInput() {
+    char bytes[256];
+    const size_t want = inputIsTerminal_ ? sizeof bytes : 1;
+    const ssize_t n = ::read(STDIN_FILENO, bytes, want);
+    if (n > 0) {
+        decoder_.feed(bytes, static_cast<size_t>(n));
+        return true;
+    }
+    return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+void HostTerminal::endOfInput() {
+    tty::restore();
+    say(name_, "the keyboard input has ended; stopped");
+    _exit(1);
+}
+
+con::Key HostTerminal::readKey() {
+    for (;;) {
+        handleEvents();
+        if (decoder_.ready()) return decoder_.take();
+        if (inputEnded_) {
+            if (!decoder_.pending()) endOfInput();
+            decoder_.timeout();  // a last lone ESC is still a key
+            continue;
+        }
+        flush();
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {tty::wakeDescriptor(), POLLIN, 0}};
+        const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+        const int ready = poll(fds, count, decoder_.pending() ? escapeTimeoutMs : -1);
+        if (ready < 0) {
+            if (errno != EINTR) inputEnded_ = true;
+            continue;
+        }
+        if (ready == 0) {
+            decoder_.timeout();
+            continue;
+        }
+        if (count == 2 && fds[1].revents != 0) continue;  // a resize or a continue: handled above
+        if (fds[0].revents != 0) {
+            if (!readInput()) inputEnded_ = true;
+            // Keys typed while the screen cannot be shown would answer a menu nobody sees.
+            if (small_) decoder_.clear();
+        }
+    }
+}
+
+void HostTerminal::discardKeys() {
+    decoder_.clear();
+    if (inputIsTerminal_) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+uint32_t HostTerminal::ticks() { return static_cast<uint32_t>(clock::tickAt(clock::nowNanoseconds())); }
+
+void HostTerminal::waitTicks(uint32_t start, uint32_t count) {
+    for (;;) {
+        handleEvents();
+        const uint64_t now = clock::nowNanoseconds();
+        const uint64_t tick = clock::tickAt(now);
+        const uint32_t elapsed = static_cast<uint32_t>(tick) - start;
+        if (elapsed >= count) return;
+        flush();
+        // Sleep to the first moment of the tick that ends the wait; keys typed meanwhile stay
+        // unread in the terminal, typed ahead.
+        const uint64_t deadline = clock::startOfTick(tick + (count - elapsed));
+        const uint64_t rest = deadline > now ? deadline - now : 0;
+        struct timespec timeout;
+        timeout.tv_sec = static_cast<time_t>(rest / 1'000'000'000ull);
+        timeout.tv_nsec = static_cast<long>(rest % 1'000'000'000ull);
+        pollfd wake = {tty::wakeDescriptor(), POLLIN, 0};
+        ppoll(&wake, wake.fd >= 0 ? 1 : 0, &timeout, nullptr);
+    }
+}
+
+void HostTerminal::systemOutput(bool on) {
+    if (!started_) return;
+    if (on) {
+        if (small_) {
+            screen_.forget();
+        } else {
+            screen_.handOff(out_);
+            tty::writeOut(out_.data(), out_.size());
+            out_.clear();
+        }
+        tty::cooked();
+        handedOff_ = true;
+        cursorUnknown_ = true;
+    } else {
+        if (handedOff_) tty::raw();
+        handedOff_ = false;
+    }
+}
+
+con::VideoState HostTerminal::videoState() {
+    if (cursorUnknown_ && started_) {
+        cursorUnknown_ = false;
+        if (tty::canQuery()) askCursor();
+    }
+    return con::VideoState{
+        .columns = con::columns,
+        .rows = con::rows,
+        .monochrome = false,
+        .cursorColumn = static_cast<uint8_t>(screen_.cursorColumn()),
+        .cursorRow = static_cast<uint8_t>(screen_.cursorRow()),
+    };
+}
+
+// Asks the terminal where a child left the cursor. Without an answer in time the cursor is
+// taken to be where the child got it.
+void HostTerminal::askCursor() {
+    tty::raw();  // the answer must neither echo nor wait for a line end
+    constexpr char question[] = "\x1b[6n";
+    tty::writeOut(question, sizeof question - 1);
+    decoder_.expectCursorReport(true);
+    const uint64_t deadline = clock::nowNanoseconds() + cursorReportTimeoutMs * 1'000'000ull;
+    std::optional<CursorReport> report;
+    while (!(report = decoder_.takeCursorReport())) {
+        const uint64_t now = clock::nowNanoseconds();
+        if (now >= deadline || inputEnded_) break;
+        pollfd in = {STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&in, 1, static_cast<int>((deadline - now + 999'999) / 1'000'000));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        if (!readInput()) inputEnded_ = true;
+    }
+    decoder_.expectCursorReport(false);
+    if (!report) return;
+    const int column = clampTo(report->column - 1, 0, con::columns - 1);
+    const int row = clampTo(report->row - 1, 0, con::rows - 1);
+    screen_.moveCursor(column, row);
+    if (report->column <= con::columns && report->row <= con::rows) screen_.cursorAt(column, row);
+}
+
+}  // namespace host

@@ -1,0 +1,61 @@
+// The real terminal around the program: raw mode and the alternate screen while it runs, the
+// terminal's normal mode for an interactive child, and one restore routine for every way
+// out. The restore is async-signal-safe (a prepared byte string written with write(), then
+// tcsetattr), so the fatal signals use it too and then re-raise with the default action.
+//
+// Keys come from standard input and the screen goes to standard output. Whichever of the two
+// is a terminal is put in raw mode (ISIG kept: Ctrl-C, Ctrl-\ and Ctrl-Z keep their usual
+// meaning). Output that is not a terminal gets the same bytes, as for an 80x25 terminal.
+#pragma once
+
+namespace host::tty {
+
+inline constexpr int neededColumns = 80;
+inline constexpr int neededRows = 25;
+
+struct Size {
+    int columns;
+    int rows;
+};
+
+// The size of the terminal on standard output; 80x25 when it is not a terminal.
+Size size();
+// Both ends are the same terminal, so it can be asked questions (the cursor position).
+bool canQuery();
+// Standard input is a terminal (keys can be typed ahead, and flushed).
+bool inputIsTerminal();
+
+// Saves the terminal's modes, installs the signal handlers and enters raw mode and the
+// alternate screen with a 25-row scroll region.
+void enter();
+// The program's normal end: out of the alternate screen, the main screen cleared in the
+// colours given as SGR parameters (e.g. "93;40"), the cursor at 1-based column, row and
+// shown as given, attributes reset, modes as found.
+void finish(const char* sgr, int column, int row, bool cursorVisible);
+// Every other way out: modes as found, alternate screen off, cursor shown, attributes
+// reset. Async-signal-safe and idempotent.
+void restore();
+
+// The terminal's own modes for an interactive child, and raw mode again afterwards. The
+// alternate screen stays, so the child writes over the program's screen.
+void cooked();
+void raw();
+// After a stop and continue: the modes and the alternate screen taken again (the caller
+// repaints everything).
+void resume();
+
+// Writes all of it to standard output with as few write() calls as the system allows.
+void writeOut(const char* bytes, unsigned long count);
+// Sets the 25-row scroll region again (a resize resets it); the cursor goes home.
+void setScrollRegion();
+
+// A descriptor that becomes readable when a resize or a continue after a stop needs
+// attention, and the events that happened since the last call.
+int wakeDescriptor();
+struct Events {
+    bool resized;
+    bool continued;
+};
+Events takeEvents();
+
+}  // namespace host::tty
