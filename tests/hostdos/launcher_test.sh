@@ -83,6 +83,10 @@ check "no images with own MTOOLSRC" [ ! -e "$tmp/w-real/a.img" ]
 OUT="$tmp/env-default" XDG_STATE_HOME="$tmp/state" "$launcher" --programs "$tmp/progs" varnisk
 check "default work folder" [ -f "$tmp/state/keltro/a.img" ]
 
+# Relative folders are taken from where the launcher was started.
+(cd "$tmp" && OUT="$tmp/env-rel" "$launcher" --work w-rel --programs progs tolmera)
+check "relative --work and --programs" has "$tmp/env-rel" "cwd=$tmp/w-rel/drive-c"
+
 # Refusals.
 check "--help" bash -c "'$launcher' --help | grep -q 'MTOOLSRC'"
 "$launcher" nosuch >/dev/null 2>&1
