@@ -35,6 +35,50 @@ void logAnswers(int log) {
     closeFile(in);
 }
 
+// "DIR X:..." in the tail (after " /C "): the names of every file on drive X, hidden and
+// system ones included, five to a line as DIR /W writes them.
+bool listDirectory() {
+    static char tail[128];
+    int n = tailLength();
+    for (int i = 0; i < n && i < 127; ++i) tail[i] = tailChar(i);
+    tail[n < 127 ? n : 127] = 0;
+    const char* p = tail;
+    while (*p == ' ') ++p;
+    if (p[0] != '/') return false;
+    if ((p[1] | 0x20) != 'c') return false;
+    p += 2;
+    while (*p == ' ') ++p;
+    if ((p[0] | 0x20) != 'd' || (p[1] | 0x20) != 'i' || (p[2] | 0x20) != 'r' || p[3] != ' ') return false;
+    p += 4;
+    static char pattern[] = "?:\\*.*";
+    pattern[0] = p[0];
+    static uint8_t dta[43];
+    Regs r;
+    r.ax = 0x1A00;
+    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dta));
+    dos::int21(r);
+    r = {};
+    r.ax = 0x4E00;
+    r.cx = 0x07;  // read-only, hidden, system
+    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pattern));
+    dos::int21(r);
+    int column = 0;
+    while (!r.carry) {
+        const char* name = reinterpret_cast<const char*>(dta + 0x1E);
+        put(1, name);
+        for (size_t k = dos::length(name); k < 16; ++k) put(1, " ");
+        if (++column == 5) {
+            put(1, "\r\n");
+            column = 0;
+        }
+        r = {};
+        r.ax = 0x4F00;
+        dos::int21(r);
+    }
+    if (column) put(1, "\r\n");
+    return true;
+}
+
 }  // namespace
 
 int runDouble(const DoubleFiles& files) {
@@ -56,11 +100,12 @@ int runDouble(const DoubleFiles& files) {
         put(log, "]");
     }
     appendScreen(files.screens);
+    if (files.runsDir) listDirectory();
     const int code = takeQueued(files.codes, 0);
     put(log, " rc=");
     putDecimal(log, static_cast<uint16_t>(code));
     put(log, "\r\n");
     closeFile(log);
-    dos::writeText(dos::stdoutHandle, files.says);
+    if (files.says[0]) dos::writeText(dos::stdoutHandle, files.says);
     return code;
 }

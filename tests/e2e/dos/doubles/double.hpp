@@ -9,6 +9,7 @@ struct DoubleFiles {
     const char* codes;
     const char* says;    // the line it prints on standard output
     bool readsAnswers;   // FORMAT reads its answers from standard input
+    bool runsDir;        // the interpreter runs "DIR X:..." itself (DOSBox's DIR lacks /A)
 };
 
 int runDouble(const DoubleFiles& files);

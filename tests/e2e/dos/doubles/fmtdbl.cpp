@@ -2,5 +2,5 @@
 #include "tests/e2e/dos/doubles/double.hpp"
 
 extern "C" int main() {
-    return runDouble({"C:\\FMTLOG.TXT", "C:\\FMTSCR.BIN", "C:\\FMTRC.TXT", "FORMAT double ran.\r\n", true});
+    return runDouble({"C:\\FMTLOG.TXT", "C:\\FMTSCR.BIN", "C:\\FMTRC.TXT", "FORMAT double ran.\r\n", true, false});
 }

@@ -1,8 +1,10 @@
 # KEYDUMP: a resident test tool. It hooks int 21h and, before every key read of a program
 # (a one-byte read of handle 0, or functions 07h and 08h), appends the screen to
 # C:\SCREENS.BIN: 4000 bytes of the text page, then the cursor position and shape words from
-# the BIOS data area (0040:0050, 0040:0060). The programs under test carry no hooks of their
-# own; this is how a test sees the screen the operator sees at each key.
+# the BIOS data area (0040:0050, 0040:0060). A bell written through DOS (function 02h with
+# 07h) appends the screen to C:\BELLS.BIN the same way: the programs beep once a diskette has
+# been judged, so that frame shows the verdict. The programs under test carry no hooks of
+# their own; this is how a test sees the screens the operator sees.
         .code16
         .section .note.GNU-stack,"",@progbits
         .section .text.crt0,"ax",@progbits
@@ -13,7 +15,9 @@ _start:
 old21:  .word   0, 0
 busy:   .byte   0
 cursor: .word   0, 0
-fname:  .asciz  "C:\\SCREENS.BIN"
+target: .word   0
+keys:   .asciz  "C:\\SCREENS.BIN"
+bells:  .asciz  "C:\\BELLS.BIN"
 
 hook:
         pushfw
@@ -29,8 +33,16 @@ hook:
 1:      cmpb    $0x07, %ah
         je      dump
         cmpb    $0x08, %ah
+        je      dump
+        cmpb    $0x02, %ah
         jne     chain
+        cmpb    $0x07, %dl
+        jne     chain
+        movw    $bells, %cs:target
+        jmp     dump2
 dump:
+        movw    $keys, %cs:target
+dump2:
         movb    $1, %cs:busy
         pushaw
         pushw   %ds
@@ -38,12 +50,12 @@ dump:
         pushw   %cs
         popw    %ds
         movw    $0x3d01, %ax
-        movw    $fname, %dx
+        movw    target, %dx
         int     $0x21
         jnc     2f
         movw    $0x3c00, %ax
         xorw    %cx, %cx
-        movw    $fname, %dx
+        movw    target, %dx
         int     $0x21
         jc      done
 2:      movw    %ax, %bx
