@@ -83,7 +83,11 @@ TEST(Classic, TheNoticeNeverReturns) {
         if (&s == &rig.screenAtRead(1)) continue;
         EXPECT_EQ(s.text().find("Please Press ESC to Continue"), std::string::npos) << s.label;
         EXPECT_EQ(s.text().find("This version of KELTRO"), std::string::npos) << s.label;
-        menus += s.row(1) == " KELTRO  Ver. 1.01";
+        // Every menu, with the select or the retry prompt, carries the menu's own version.
+        if (s.row(24).find("Select") != std::string::npos) {
+            ++menus;
+            EXPECT_EQ(s.row(1), " KELTRO  Ver. 1.01") << s.label;
+        }
     }
     EXPECT_GT(menus, 5);
     EXPECT_SCREEN(rig.screenAtRead(rig.reads()), classicA525Menu);
