@@ -138,6 +138,7 @@ TEST(Classic, SystemDisketteShowsTheFixedFileLine) {
     // The console output is not handed to the system in this generation.
     EXPECT_EQ(rig.terminal().handOffs(), 0);
     EXPECT_SCREEN(rig.screenAtCommand(1), classicA35SystemDiskE);
+    EXPECT_FALSE(rig.screenAtCommand(1).cursorVisible);
     EXPECT_COLOURS(rig.screenAtCommand(1), legend, classicSystemDiskColours);
 
     // The listing screen is the same after both jobs, whatever FORMAT answered.
