@@ -16,13 +16,6 @@ const engine::ReformatJob& reformatJob(const engine::Edition& edition, char lett
     throw std::logic_error("no such reformat job");
 }
 
-// A placed text as its row reads on the screen.
-std::string placed(const engine::PlacedText& t) {
-    std::string row = std::string(static_cast<size_t>(t.column - 1), ' ') + mem::fromCp437(t.text);
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
-
 TEST(ReformatMenu, OpensOverTheMainMenuAndRestoresItByteForByte) {
     EngineRig rig;
     rig.keys("xG").key(con::keyEsc).key(con::keyEsc);

@@ -1,6 +1,7 @@
 // The engine on the memory platform: a rig with a command interpreter and FORMAT to find, the
 // colour legend of the product's screens, and small helpers the engine tests share.
 #pragma once
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,15 @@ public:
             if (r.kind == mem::CommandRun::Kind::Interpreter) lines.push_back(r.text);
         return lines;
     }
+    // The n-th wait of this many ticks (effects wait in steps of one or two ticks, so the
+    // pauses of a run can be told from theirs).
+    const mem::Screen& pauseOf(uint32_t ticks, int nth = 1) {
+        const std::string label = "(" + std::to_string(ticks) + " ticks)";
+        for (const mem::Screen& s : terminal().snapshots())
+            if (s.moment == mem::Moment::Pause && s.label.find(label) != std::string::npos && --nth == 0) return s;
+        throw std::out_of_range("no such pause: " + label);
+    }
+
     // The snapshot of the n-th key read as text rows (1-based row).
     std::string rowAtRead(int n, int row) const { return screenAtRead(n).row(row); }
 };
@@ -105,6 +115,13 @@ inline ::testing::AssertionResult blankIn(const mem::Screen& s, uint8_t fg, uint
                 return ::testing::AssertionFailure() << "cell " << column << "," << row << " of " << s.label
                                                      << " is not blank in " << int(fg) << " on " << int(bg);
     return ::testing::AssertionSuccess();
+}
+
+// A placed text as its row reads on an otherwise blank row (texts without colour tags).
+inline std::string placed(const engine::PlacedText& t, const std::string& more = {}) {
+    std::string row = std::string(static_cast<size_t>(t.column - 1), ' ') + mem::fromCp437(t.text) + more;
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
 }
 
 // The key script of a count answer: the text, then Enter.

@@ -1,0 +1,160 @@
+// Every job of every DOS 5 edition through one diskette, and every job of the classic editions:
+// the command line handed over, the drive asked, the lines the operator sees. The expectations
+// come from each job's own fields, so a field that does not fit its job shows here.
+#include <gtest/gtest.h>
+
+#include "editions/editions.hpp"
+#include "tests/engine/rig.hpp"
+
+namespace enginetest {
+namespace {
+
+const engine::Edition* const dos5Editions[] = {&editions::tolmera, &editions::keltro, &editions::varnisk,
+                                               &editions::pyrdex};
+const engine::Edition* const classicEditions[] = {&editions::keltroClassicA35, &editions::keltroClassicA525};
+
+std::string drivePart(char drive) { return std::string(1, drive) + ":"; }
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The screen after the number and the tail are written behind a placed text.
+std::string placedWith(const engine::PlacedText& t, const std::string& number, engine::Text tail) {
+    return placed(t, number + mem::fromCp437(tail));
+}
+
+void expectHeader(const mem::Screen& s, const engine::Text (&headerLines)[3]) {
+    EXPECT_EQ(s.row(1), "");
+    for (int n = 0; n < 3; ++n) {
+        std::string line = mem::fromCp437(headerLines[n]);
+        if (line.find('<') != std::string::npos) continue;  // tags: the reformat runs' own test
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        EXPECT_EQ(s.row(2 + n), line);
+    }
+}
+
+void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
+    const bool dos5 = edition.generation == engine::Generation::Dos5;
+    EngineRig rig;
+    if (edition.openingNotice) rig.keys(" ");
+    const int before = edition.openingNotice ? 1 : 0;
+    rig.keys(std::string(1, job.letter)).keys("1\r ");
+    if (dos5) rig.key(con::keyEsc);
+    else rig.keys("g");
+    EXPECT_EQ(rig.runEdition(edition), 0);
+    EXPECT_EQ(rig.unusedKeys(), 0u);
+
+    const mem::Screen& prompt = rig.screenAtRead(before + 2);
+    expectHeader(prompt, job.headerLines);
+    EXPECT_EQ(prompt.row(7), placed(job.countPrompt));
+    EXPECT_EQ(prompt.attrAt(1, 2), con::attribute(job.screenColour.fg, job.screenColour.bg));
+    EXPECT_EQ(rig.screenAtRead(before + 4).row(10), placedWith(job.insertText, "1", job.insertTail));
+    EXPECT_NE(mem::fromCp437(job.insertTail).find(drivePart(job.drive)), std::string::npos);
+    EXPECT_EQ(rig.screenAtCommand(1).row(10), placedWith(job.progressText, "1 OF 1", job.progressTail));
+    EXPECT_NE(mem::fromCp437(job.progressTail).find(drivePart(job.drive)), std::string::npos);
+    EXPECT_EQ(rig.screenAtCommand(1).row(12), placed(job.runTimeText));
+
+    EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{job.commandLine});
+    // Unattended: the drive of the job, the answers from the answer file, the output to NUL.
+    EXPECT_EQ(std::string(job.commandLine).substr(0, 9), "FORMAT " + drivePart(job.drive));
+    EXPECT_TRUE(std::string(job.commandLine).ends_with(" < C:\\KELTRO.DAT > NUL"));
+    const std::string closing = rig.pauseOf(job.afterDiskTicks).row(10);
+    if (dos5) {
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, job.drive));
+        EXPECT_EQ(closing, "                        REMOVE FORMATTED DISKETTE FROM " + drivePart(job.drive));
+    } else {
+        EXPECT_EQ(rig.os().queriedDrives(), "");
+        EXPECT_EQ(closing, placed(job.doneText));
+        EXPECT_NE(closing.find("FROM " + drivePart(job.drive)), std::string::npos);
+    }
+    EXPECT_EQ(rig.pauseOf(36).row(7), placed(job.completeText));
+}
+
+void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
+    const bool dos5 = edition.generation == engine::Generation::Dos5;
+    EngineRig rig;
+    if (edition.openingNotice) rig.keys(" ");
+    rig.keys(std::string(1, job.letter)).keys("x");
+    if (dos5) rig.key(con::keyEsc);
+    else rig.keys("G");
+    EXPECT_EQ(rig.runEdition(edition), 0);
+    const std::string line = job.commandLine;
+    EXPECT_NE(lower(line).find("a:"), std::string::npos);
+    EXPECT_EQ(lower(line).substr(line.size() - 2), "/s");
+    expectHeader(rig.screenAtCommand(1), job.headerLines);
+    const std::vector<mem::CommandRun>& runs = rig.os().runs();
+    if (dos5) {
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_EQ(runs[0].kind, mem::CommandRun::Kind::File);
+        EXPECT_EQ(line.substr(line.size() - runs[0].text.size()), runs[0].text);
+        EXPECT_EQ(runs[1].kind, mem::CommandRun::Kind::Interpreter);
+        EXPECT_EQ(runs[1].text, job.listing);
+    } else {
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].kind, mem::CommandRun::Kind::Interpreter);
+        EXPECT_EQ(runs[0].text, line);
+        EXPECT_EQ(rig.screenAtRead(rig.reads() - 1).row(7), mem::fromCp437(job.listing));
+    }
+    EXPECT_EQ(rig.os().queriedDrives(), "");
+}
+
+void reformatFlow(const engine::Edition& edition, char opener, const engine::ReformatJob& job) {
+    EngineRig rig;
+    rig.keys(std::string(1, opener)).keys(std::string(1, job.letter)).keys("1\r ").key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(edition), 0);
+    EXPECT_EQ(rig.unusedKeys(), 0u);
+    EXPECT_EQ(rig.screenAtRead(3).row(7), placed(job.countPrompt));
+    EXPECT_EQ(rig.screenAtRead(5).row(10), placedWith(job.insertText, "1", job.insertTail));
+    EXPECT_EQ(rig.screenAtCommand(1).row(10), placedWith(job.progressText, "1 OF 1", job.progressTail));
+    EXPECT_NE(mem::fromCp437(job.progressTail).find(drivePart(job.drive)), std::string::npos);
+    EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{job.commandLine});
+    EXPECT_EQ(std::string(job.commandLine).substr(0, 13), "FORMAT " + drivePart(job.drive) + "/Q/U");
+    EXPECT_TRUE(std::string(job.commandLine).ends_with(" < C:\\KELTRO.DAT > NUL"));
+    // The drive check before FORMAT, and for the one-drive edition the diskette check after.
+    const std::string closing = rig.pauseOf(36, 1).row(10);
+    if (job.afterRun == engine::AfterRun::RemoveText) {
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, job.drive));
+        EXPECT_EQ(closing, placed(job.removeText));
+        EXPECT_NE(closing.find("FROM " + drivePart(job.drive)), std::string::npos);
+    } else {
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(2, job.drive));
+        EXPECT_EQ(closing, "                        REMOVE FORMATTED DISKETTE FROM " + drivePart(job.drive));
+    }
+    EXPECT_EQ(rig.pauseOf(36, 2).row(7), placed(job.completeText));
+    EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
+}
+
+TEST(EveryJob, RunsOneDisketteWithItsOwnCommandDriveAndLines) {
+    for (const engine::Edition* edition : dos5Editions) {
+        for (const engine::FormatJob& job : edition->jobs) {
+            SCOPED_TRACE(std::string(edition->name) + " job " + job.letter);
+            switch (job.kind) {
+            case engine::JobKind::NewDisks: newDiskFlow(*edition, job); break;
+            case engine::JobKind::SystemDisk: systemDiskFlow(*edition, job); break;
+            case engine::JobKind::ReformatMenu:
+                ASSERT_NE(edition->reformatMenu, nullptr);
+                for (const engine::ReformatJob& reformat : edition->reformatMenu->jobs) {
+                    SCOPED_TRACE(std::string("reformat job ") + reformat.letter);
+                    reformatFlow(*edition, job.letter, reformat);
+                }
+                break;
+            case engine::JobKind::Exit: ADD_FAILURE() << "a DOS 5 edition has no Exit job"; break;
+            }
+        }
+    }
+}
+
+TEST(EveryJob, ClassicJobsRunWithTheirDoneLinesAndFileLine) {
+    for (const engine::Edition* edition : classicEditions) {
+        for (const engine::FormatJob& job : edition->jobs) {
+            SCOPED_TRACE(std::string(edition->name) + " job " + job.letter);
+            if (job.kind == engine::JobKind::NewDisks) newDiskFlow(*edition, job);
+            if (job.kind == engine::JobKind::SystemDisk) systemDiskFlow(*edition, job);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace enginetest
