@@ -12,12 +12,6 @@ namespace {
 
 const engine::FormatJob& tolmeraJob(char letter) { return *engine::findJob(editions::tolmera, letter); }
 
-// Runs tolmera's job D from the menu: the count answer, then the given keys, then ESC at the
-// menu. Commands answer with the given exit codes, drive queries with the given answers.
-struct JobD : EngineRig {
-    explicit JobD(const std::string& countAnswer) { keys("D").keys(countAnswer); }
-};
-
 TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
     EngineRig rig;
     rig.keys("D2\r").keys("x").key(con::keyEsc);
