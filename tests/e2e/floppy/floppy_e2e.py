@@ -322,39 +322,41 @@ def case_system_disk_unconfigured(launcher):
         s.close()
 
 
-def case_other_editions(launcher):
-    """Each edition's drives and size switches, DOS 3.1 forms included, end in the right images."""
-    runs = [
-        # edition, job, drive, bytes, tracks, sectors
-        ("varnisk", "b", "B", 1228800, 80, 15),
-        ("varnisk", "d", "B", 368640, 40, 9),
-        ("varnisk", "c", "A", 737280, 80, 9),
-        ("pyrdex", "a", "A", 1474560, 80, 18),
-        ("keltro-classic-a35", "c", "A", 737280, 80, 9),   # FORMAT A:/T:80/N:9
-        ("keltro-classic-a35", "d", "B", 368640, 40, 9),   # FORMAT B:/4
-        ("keltro-classic-a525", "c", "A", 368640, 40, 9),  # FORMAT A:/4
-    ]
-    for edition, job, drive, size, tracks, sectors in runs:
-        s = Session(launcher, edition)
-        try:
-            if edition.startswith("keltro-classic"):
-                s.wait_for("Please Press ESC to Continue:")
-                s.keys("Escape")
-            s.wait_for(MENU)
-            if edition == "pyrdex":
-                check(not os.path.exists(s.image("B")), "pyrdex has no drive B:")
-            new_disks_run(s, job)
-            s.wait_for("RUN NOW COMPLETE.")
-            s.wait_for(MENU)
-            where = f"{edition} job {job}"
-            check(os.path.getsize(s.image(drive)) == size, f"{where}: {drive}: is {size} bytes")
-            check(geometry(s, drive, tracks, sectors), f"{where}: {drive}: has {tracks} tracks of {sectors}")
-            check(fsck_clean(s, drive), f"{where}: fsck.fat -n is clean")
-        finally:
-            s.close()
+# Each edition's drives and size switches, DOS 3.1 forms included: edition, job, drive,
+# bytes, tracks, sectors per track.
+EDITION_RUNS = [
+    ("varnisk", "b", "B", 1228800, 80, 15),
+    ("varnisk", "d", "B", 368640, 40, 9),
+    ("varnisk", "c", "A", 737280, 80, 9),
+    ("pyrdex", "a", "A", 1474560, 80, 18),
+    ("keltro", "c", "A", 368640, 40, 9),
+    ("keltro-classic-a35", "c", "A", 737280, 80, 9),   # FORMAT A:/T:80/N:9
+    ("keltro-classic-a35", "d", "B", 368640, 40, 9),   # FORMAT B:/4
+    ("keltro-classic-a525", "c", "A", 368640, 40, 9),  # FORMAT A:/4
+]
 
+
+def edition_run(launcher, edition, job, drive, size, tracks, sectors):
+    s = Session(launcher, edition)
+    try:
+        if edition.startswith("keltro-classic"):
+            s.wait_for("Please Press ESC to Continue:")
+            s.keys("Escape")
+        s.wait_for(MENU)
+        if edition == "pyrdex":
+            check(not os.path.exists(s.image("B")), "pyrdex has no drive B:")
+        new_disks_run(s, job)
+        s.wait_for("RUN NOW COMPLETE.", timeout=WAIT + 10)  # keltro plays its effects first
+        s.wait_for(MENU)
+        check(os.path.getsize(s.image(drive)) == size, f"{drive}: is {size} bytes")
+        check(geometry(s, drive, tracks, sectors), f"{drive}: has {tracks} tracks of {sectors} sectors")
+        check(fsck_clean(s, drive), "fsck.fat -n is clean")
+    finally:
+        s.close()
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+for _run in EDITION_RUNS:
+    CASES[f"{_run[0]}_{_run[1]}".replace("-", "_")] = lambda launcher, run=_run: edition_run(launcher, *run)
 
 
 def main():
