@@ -10,7 +10,9 @@
 # --gc-sections for the program itself; both are checked for undefined and weak symbols.
 include_guard(GLOBAL)
 
-set(DOS_STACK_SIZE 10240 CACHE STRING "Stack of each DOS program, in bytes (8-12 KiB)")
+# The stack of each program, in bytes: the deepest run measured (system job, reformat run,
+# keltro's transitions) used 1,782.
+set(DOS_STACK_SIZE 8192)
 find_program(DOS_AS as REQUIRED)
 find_program(DOS_LD ld REQUIRED)
 find_program(DOS_OBJCOPY objcopy REQUIRED)
@@ -99,11 +101,11 @@ function(dos_build)
   target_compile_options(dos_runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-patterns)
   dos_object_library(dos_platform ${DOS_SOURCE}/terminal.cpp ${DOS_SOURCE}/os.cpp ${DOS_SOURCE}/exec.cpp)
 
-  # The test programs: FORMAT and COMSPEC doubles, the runner, the memory eater, the
-  # key-read screen dumper.
+  # The test programs: FORMAT and COMSPEC doubles, the runner, the memory eater, the key
+  # stuffer, the key-read screen dumper.
   set(doubles ${DOS_OUT}/doubles)
   dos_object_library(dos_double ${DOS_DOUBLES_SOURCE}/double.cpp)
-  foreach(d fmtdbl cmddbl runner eatmem)
+  foreach(d fmtdbl cmddbl runner eatmem stuff)
     dos_object_library(dos_${d} ${DOS_DOUBLES_SOURCE}/${d}.cpp)
   endforeach()
   dos_program(NAME FORMAT OUTPUT ${doubles} OBJECTS ${start_objects}
@@ -114,6 +116,8 @@ function(dos_build)
     LIBRARIES dos_runner dos_runtime dos_platform)
   dos_program(NAME EATMEM OUTPUT ${doubles} OBJECTS ${start_objects}
     LIBRARIES dos_eatmem dos_runtime dos_platform)
+  dos_program(NAME STUFF OUTPUT ${doubles} OBJECTS ${start_objects}
+    LIBRARIES dos_stuff dos_runtime dos_platform)
   dos_program(NAME KEYDUMP OUTPUT ${doubles} OBJECTS ${obj}/keydump.o)
 
   # The editions, once the libraries they are made of exist in the tree.

@@ -68,16 +68,16 @@ def same_screens(expected, actual, what):
 def session(name, program, comspec="C:\\CMDDBL.COM"):
     s = dosbox.Session(BUILD, name)
     s.program(program)
-    for d in ("KEYDUMP.COM", "RUNNER.COM", "CMDDBL.COM", "FORMAT.COM", "EATMEM.COM"):
+    for d in ("KEYDUMP.COM", "RUNNER.COM", "CMDDBL.COM", "FORMAT.COM", "EATMEM.COM", "STUFF.COM"):
         s.double(d)
     s.copy(os.path.join(os.path.dirname(__file__), "..", "..", "..", "dist", "KELTRO.DAT"), "KELTRO.DAT")
     s.comspec = comspec
     return s
 
 
-def run_program(s, program, extra_before=(), stdout=None):
+def run_program(s, program, extra_before=(), stdout=None, machine="svga_s3"):
     lines = [f"SET COMSPEC={s.comspec}", *extra_before, "KEYDUMP", f"RUNNER {program} < KEYS.TXT" + (f" > {stdout}" if stdout else "")]
-    s.run(lines)
+    s.run(lines, machine=machine)
 
 
 # ---- the cases ---------------------------------------------------------------------------------
@@ -291,6 +291,38 @@ def end_of_keys():
         s.close()
 
 
+def keys_from_keyboard():
+    """Standard input is the console: keys come through DOS's console input (the BIOS buffer
+    filled beforehand), a function key included."""
+    s = session("keyboard", "TOLMERA.COM")
+    try:
+        s.run(["KEYDUMP", "STUFF 78 003B 1B", "RUNNER TOLMERA.COM"])
+        check(s.exit_code() == 0, f"exit code {s.exit_code()}")
+        screens = s.screens()
+        check(len(screens) == 4, f"{len(screens)} key reads, expected 4 (x, then 0 and 3Bh for F1, ESC)")
+        memory = memory_run("tolmera", b"x\x00\x3b" + ESC)
+        same_screens(memory["reads"][:3], dosbox.key_frames(screens, b"x\x00\x3b" + ESC), "key reads")
+    finally:
+        s.close()
+
+
+def monochrome():
+    """On a monochrome adapter (video memory at B000) the program draws the same cells."""
+    s = session("mono", "PYRDEX.COM")
+    try:
+        keys = b"x" + ESC
+        s.key_file(keys)
+        run_program(s, "PYRDEX.COM", machine="hercules")
+        check(s.exit_code() == 0, f"exit code {s.exit_code()}")
+        memory = memory_run("pyrdex", keys)
+        screens = s.key_screens()
+        check(len(screens) == 2, f"{len(screens)} key reads")
+        for e, a in zip(memory["reads"], screens):
+            check(e.chars == a.chars and e.attrs == a.attrs, "monochrome screen differs:\n" + (dosbox.difference(e, a) or ""))
+    finally:
+        s.close()
+
+
 def distribution_disk():
     """The 1.44 MB distribution diskette: a clean FAT file system with the six programs, the
     answer file and the README; a program started from it in DOSBox runs."""
@@ -325,6 +357,8 @@ CASES.update({
     "reformat.restores_menu": reformat_restores_menu,
     "reformat.no_memory": reformat_without_memory,
     "keys.end_of_file": end_of_keys,
+    "keys.keyboard": keys_from_keyboard,
+    "video.monochrome": monochrome,
     "dist.diskette": distribution_disk,
 })
 

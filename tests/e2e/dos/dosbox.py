@@ -139,12 +139,13 @@ class Session:
         self.keys = keys
         self.write(name, keys)
 
-    def run(self, commands, timeout=60):
-        """Runs the batch lines in [autoexec] with C: current, then leaves DOSBox."""
+    def run(self, commands, timeout=60, machine="svga_s3"):
+        """Runs the batch lines in [autoexec] with C: current, then leaves DOSBox. machine
+        "hercules" gives a monochrome adapter (text mode 7, video memory at B000)."""
         conf = self.path("dosbox.conf")
         with open(conf, "w") as f:
             f.write("[sdl]\noutput=surface\nusescancodes=false\n"
-                    "[dosbox]\nmachine=svga_s3\nmemsize=16\n"
+                    f"[dosbox]\nmachine={machine}\nmemsize=16\n"
                     "[cpu]\ncore=auto\ncycles=max\n"
                     "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\n"
                     "[midi]\nmpu401=none\nmididevice=none\n[sblaster]\nsbtype=none\n[gus]\ngus=false\n"
