@@ -83,7 +83,8 @@ void HostTerminal::afterChild() {
 }
 
 void HostTerminal::flush() {
-    if (small_ || !started_) return;
+    // While a child has the terminal, the screen is its; the engine draws again afterwards.
+    if (small_ || !started_ || handedOff_) return;
     screen_.render(out_);
     if (out_.empty()) return;
     tty::writeOut(out_.data(), out_.size());

@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+"""End-to-end cases of the host programs in real tmux panes.
+
+    cases.py CASE --bin DIR --memscreen PROGRAM
+
+Each case starts one program in a pane of its own (see tmuxpane.py), drives it with
+send-keys and checks what the terminal shows: whole screens against the memory platform's
+(memscreen), colours of cells, the cursor, and the terminal the program leaves behind.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmuxpane import UNKNOWN, Failure, Pane, sig  # noqa: E402
+
+ARGS = None
+MENU_PROMPT = "Please Select Option Letter:"
+RETRY_G = "Select Letter From A thru G:"
+
+
+def program(name):
+    return os.path.join(ARGS.bin, name)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---- the memory platform's screen, and comparing a pane with it ---------------------------------
+
+def memory_screen(edition, keys, read):
+    out = subprocess.run([ARGS.memscreen, edition, keys, str(read)], capture_output=True,
+                         text=True, timeout=30, check=True).stdout
+    text, rest = out.split("\n--\n")
+    lines = rest.strip().split("\n")
+    attrs = [[int(line[i:i + 2], 16) for i in range(0, 160, 2)] for line in lines[:25]]
+    cursor = lines[25].split()
+    rows = (text.split("\n") + [""] * 25)[:25]
+    return rows, attrs, (int(cursor[1]), int(cursor[2]), cursor[3] == "1")
+
+
+def expect_same_screen(pane, edition, keys, read, title):
+    """The pane shows what the memory platform shows at that key read: every character, every
+    background, the foreground (and blink) of every cell that is not blank, the cursor's
+    visibility (and place, when shown)."""
+    rows, attrs, (cx, cy, visible) = memory_screen(edition, keys, read)
+    text = pane.text()
+    cells = pane.cells()
+    problems = []
+    for r in range(25):
+        want = rows[r].ljust(80)
+        got = text[r].ljust(80) if r < len(text) else " " * 80
+        if want.rstrip() != got.rstrip():
+            problems.append(f"row {r + 1} text:\n  want |{want.rstrip()}|\n  got  |{got.rstrip()}|")
+            continue
+        for c in range(80):
+            a = attrs[r][c]
+            fg, bg, blink = a & 15, (a >> 4) & 7, bool(a & 0x80)
+            cell = cells[r][c]
+            if cell.bg == UNKNOWN:
+                continue  # erased to the end of the line: blank (the text says so), colour unseen
+            if cell.bg != bg or (not cell.blank() and (cell.fg != fg or cell.blink != blink)):
+                problems.append(f"row {r + 1} column {c + 1} {want[c]!r}: want fg {fg} bg {bg} "
+                                f"blink {blink}, got fg {cell.fg} bg {cell.bg} blink {cell.blink}")
+                break
+    px, py, pvisible = pane.cursor()
+    if pvisible != visible or (visible and (px, py) != (cx, cy)):
+        problems.append(f"cursor: want ({cx},{cy}) visible {visible}, got ({px},{py}) visible {pvisible}")
+    if problems:
+        raise Failure(f"{title}: the pane differs from the memory platform\n" + "\n".join(problems)
+                      + "\n-- pane:\n" + "\n".join(text))
+
+
+# ---- what a program must leave behind -------------------------------------------------------------
+
+def expect_terminal_as_found(pane):
+    """Modes as found, alternate screen off, cursor shown, attributes reset (the wrapper's
+    'AFTER' comes out in the terminal's default colours)."""
+    pane.wait_for("AFTER")
+    check(pane.read("stty.before") == pane.read("stty.after"),
+          f"stty settings changed:\n before {pane.read('stty.before')} after  {pane.read('stty.after')}")
+    check(not pane.alternate_on(), "the alternate screen is still on")
+    check(pane.cursor()[2], "the cursor is hidden")
+    for r, row in enumerate(pane.cells()):
+        line = "".join(c.ch for c in row)
+        at = line.find("AFTER")
+        if at >= 0:
+            cell = row[at]
+            check(cell.fg is None and cell.bg is None and not cell.blink,
+                  f"text after the program is not in default colours: fg {cell.fg} bg {cell.bg}")
+            return r, at
+    raise Failure("AFTER not found")
+
+
+def expect_exit_screen(pane):
+    """The normal end: the main screen blank on black, the cursor visible at the top left (the
+    wrapper's AFTER lands there), modes as found."""
+    check(pane.status() == 0, f"exit status {pane.status()}, not 0")
+    row, column = expect_terminal_as_found(pane)
+    check((row, column) == (0, 0), f"the cursor was left at column {column + 1}, row {row + 1}")
+    for r, cells in enumerate(pane.cells()):
+        for c, cell in enumerate(cells[:79]):  # the wrapper's dots stand in column 80
+            if r == 0 and c < 5:
+                continue  # AFTER
+            check(cell.blank() and cell.bg == 0,
+                  f"row {r + 1} column {c + 1} is {cell.ch!r} on {cell.bg}, not blank on black")
+
+
+# ---- the cases ---------------------------------------------------------------------------------------
+
+def case_menu(pane):
+    pane.start(program("tolmera"))
+    pane.wait_for(MENU_PROMPT)
+    expect_same_screen(pane, "tolmera", "", 1, "tolmera's first menu")
+    check(pane.alternate_on(), "the menu is not on the alternate screen")
+
+
+def case_wrong_key_and_esc(pane):
+    pane.start(program("tolmera"))
+    pane.wait_for(MENU_PROMPT)
+    pane.keys("x")
+    pane.wait_for(RETRY_G)
+    expect_same_screen(pane, "tolmera", "x", 2, "after x")
+    pane.keys("F1")  # an extended key is a wrong key too
+    time.sleep(0.2)
+    expect_same_screen(pane, "tolmera", "xx", 3, "after F1")
+    pane.keys("Escape")
+    expect_exit_screen(pane)
+
+
+def case_keltro_exit(pane):
+    pane.start(program("keltro"))
+    pane.wait_for(MENU_PROMPT)
+    pane.keys("Escape")
+    # The exit effect closes in from the edges: for a while the top row is already blank on
+    # black while the middle still shows the menu.
+    end = time.time() + 3
+    seen = False
+    while time.time() < end and not seen:
+        cells = pane.cells()
+        top_blank = all(c.blank() and c.bg == 0 for c in cells[0])
+        seen = top_blank and any("FLOPPY" in "".join(c.ch for c in row) for row in cells)
+        time.sleep(0.02)
+    check(seen, "no step of the exit effect was seen")
+    expect_exit_screen(pane)
+
+
+def signal_case(name, deliver, expected_status):
+    def run(pane):
+        pane.start(program("tolmera"))
+        pane.wait_for(MENU_PROMPT)
+        deliver(pane)
+        status = pane.status()
+        check(status == expected_status, f"exit status {status}, not {expected_status}")
+        expect_terminal_as_found(pane)
+    run.__name__ = name
+    return run
+
+
+def case_small_terminal(pane):
+    pane.start(program("tolmera"))
+    check(pane.status() == 1, f"exit status {pane.status()}, not 1")
+    pane.wait_for("AFTER")
+    text = pane.text()
+    message = "tolmera: the terminal is 70x20; it needs at least 80 columns and 25 rows"
+    check((text[0] + text[1]).startswith(message), "no clear message:\n" + "\n".join(text))
+    check(text[2].startswith("AFTER"), "the program wrote more than its message:\n" + "\n".join(text))
+    expect_terminal_as_found(pane)
+
+
+def case_shrink(pane):
+    pane.start(program("tolmera"))
+    pane.wait_for(MENU_PROMPT)
+    pane.resize(60, 20)
+    pane.wait_for("The terminal must be at least 80 columns by 25 rows.")
+    pane.keys("x")  # typed while the notice shows: not taken
+    time.sleep(0.2)
+    pane.resize(80, 25)
+    pane.wait_for(MENU_PROMPT)
+    expect_same_screen(pane, "tolmera", "", 1, "the menu repainted after the resize")
+    pane.keys("Escape")
+    expect_exit_screen(pane)
+
+
+def case_eof(pane):
+    pane.start(program("tolmera"), stdin="(printf x; sleep 1)")
+    pane.wait_for(RETRY_G)
+    check(pane.status() == 1, f"exit status {pane.status()}, not 1")
+    expect_terminal_as_found(pane)
+    check(any("tolmera: the keyboard input has ended; stopped" in r for r in pane.text()),
+          "no message about the end of input:\n" + "\n".join(pane.text()))
+
+
+def case_key_file(pane):
+    # Piped keys are read one at a time, so a last ESC is a key and ends the program normally.
+    pane.start(program("tolmera"), stdin="printf 'xq\\033'")
+    expect_exit_screen(pane)
+
+
+def case_hand_off(pane):
+    log = pane.path("comspec.log")
+    pane.write_script("comspec", f"""#!/bin/sh
+for a in "$@"; do printf '[%s]' "$a"; done > {log}
+echo "        COMMAND  COM    IBMBIO   COM    IBMDOS   COM"
+""")
+    pane.write_script("format", f"""#!/bin/sh
+for a in "$@"; do printf '[%s]' "$a"; done > {pane.path('format.args')}
+echo "Insert new diskette for drive A:"
+printf "and press ENTER when ready..."
+read answer
+echo "Format complete: $answer"
+""")
+    pane.env["COMSPEC"] = pane.path("comspec")
+    pane.env["PATH"] = pane.dir + ":" + os.environ.get("PATH", "/usr/bin:/bin")
+    pane.start(program("tolmera"))
+    pane.wait_for(MENU_PROMPT)
+    pane.keys("e")
+    rows = pane.wait_for("and press ENTER when ready...")
+    check("WILL be installed" in rows[3], "the job's header is gone:\n" + "\n".join(rows))
+    check(rows[5] == "Insert new diskette for drive A:", "the child's first line is not on row 6:\n"
+          + "\n".join(rows))
+    check(pane.cursor()[2], "the cursor is hidden while the child asks")
+    pane.literal("ok")  # the child's terminal echoes: it has the normal modes
+    pane.keys("Enter")
+    rows = pane.wait_for("( Press any key to return to the format menu )")
+    check(pane.read("format.args") == "[A:/U/S]", "format got " + pane.read("format.args"))
+    check(pane.read("comspec.log") == "[/C][DIR A:/W/A]", "the interpreter got " + pane.read("comspec.log"))
+    # The listing the child wrote stays on row 7; the engine's lines follow it where the
+    # terminal reported the cursor: two blank rows, the ready line on row 10.
+    check(rows[6] == "        COMMAND  COM    IBMBIO   COM    IBMDOS   COM", "the listing is gone:\n"
+          + "\n".join(rows))
+    check(rows[9].startswith("   This diskette is now ready to use as boot disk"),
+          "the ready line is not on row 10:\n" + "\n".join(rows))
+    check("System files contained on this diskette" in rows[3], "no banner:\n" + "\n".join(rows))
+    listing = pane.cells()[6]
+    check(listing[8].fg == 14 and listing[8].bg == 0,
+          f"the listing is not yellow on black: fg {listing[8].fg} bg {listing[8].bg}")
+    pane.keys("z")
+    pane.wait_for(MENU_PROMPT)
+    expect_same_screen(pane, "tolmera", "", 1, "the menu drawn afresh after the job")
+    pane.keys("Escape")
+    expect_exit_screen(pane)
+
+
+CASES = {
+    "menu": (case_menu, {}),
+    "menu_every_cell": (case_menu, {"erase": False}),
+    "wrong_key_and_esc": (case_wrong_key_and_esc, {"erase": False}),
+    "keltro_exit": (case_keltro_exit, {"erase": False}),
+    "sigterm": (signal_case("sigterm", lambda p: p.signal(sig("SIGTERM")), 128 + 15), {}),
+    "sighup": (signal_case("sighup", lambda p: p.signal(sig("SIGHUP")), 128 + 1), {}),
+    "ctrl_c": (signal_case("ctrl_c", lambda p: p.keys("C-c"), 128 + 2), {}),
+    "sigsegv": (signal_case("sigsegv", lambda p: p.signal(sig("SIGSEGV")), 128 + 11), {}),
+    "small_terminal": (case_small_terminal, {"columns": 70, "rows": 20, "mark_last_column": False}),
+    "shrink": (case_shrink, {}),
+    "eof": (case_eof, {}),
+    "key_file": (case_key_file, {}),
+    "hand_off": (case_hand_off, {}),
+}
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--memscreen", required=True)
+    ARGS = parser.parse_args()
+    run, size = CASES[ARGS.case]
+    with Pane(ARGS.case, **size) as pane:
+        try:
+            run(pane)
+        except Failure as e:
+            print(f"FAIL {ARGS.case}: {e}", file=sys.stderr)
+            return 1
+    print(f"ok {ARGS.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,71 @@
+// Prints the screen the memory platform shows for an edition and a key script, so the host
+// end-to-end tests can compare a real terminal with it.
+//
+//   memscreen EDITION KEYS N   the screen at the N-th key read (1-based) after KEYS
+//
+// KEYS are bytes, one key each (ESC is byte 27). Output: the 25 rows as UTF-8, then a line
+// "--", then 25 rows of 80 attributes as two hex digits each, then the cursor as
+// "cursor COLUMN ROW VISIBLE" (1-based).
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "editions/editions.hpp"
+#include "engine/engine.hpp"
+#include "platform/memory/rig.hpp"
+
+namespace {
+
+const engine::Edition* byName(const char* name) {
+    struct Entry {
+        const char* name;
+        const engine::Edition* edition;
+    };
+    static const Entry entries[] = {
+        {"keltro", &editions::keltro},
+        {"tolmera", &editions::tolmera},
+        {"varnisk", &editions::varnisk},
+        {"pyrdex", &editions::pyrdex},
+        {"keltro-classic-a35", &editions::keltroClassicA35},
+        {"keltro-classic-a525", &editions::keltroClassicA525},
+    };
+    for (const Entry& e : entries)
+        if (strcmp(e.name, name) == 0) return e.edition;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        fprintf(stderr, "usage: memscreen EDITION KEYS N\n");
+        return 2;
+    }
+    const engine::Edition* edition = byName(argv[1]);
+    const int n = atoi(argv[3]);
+    if (edition == nullptr || n < 1) {
+        fprintf(stderr, "memscreen: unknown edition or bad read number\n");
+        return 2;
+    }
+    mem::MemoryRig rig;
+    rig.keys(argv[2]);
+    rig.run([&](con::Console& c, sys::Services& s) { return engine::runEdition(c, s, *edition); });
+    if (rig.reads() < n) {
+        fprintf(stderr, "memscreen: only %d key reads\n", rig.reads());
+        return 1;
+    }
+    const mem::Screen& screen = rig.screenAtRead(n);
+    std::string out = screen.text();
+    out += "\n--\n";
+    char hex[4];
+    for (int row = 1; row <= con::rows; ++row) {
+        for (int column = 1; column <= con::columns; ++column) {
+            snprintf(hex, sizeof hex, "%02x", screen.attrAt(column, row));
+            out += hex;
+        }
+        out += '\n';
+    }
+    printf("%scursor %d %d %d\n", out.c_str(), screen.cursorColumn, screen.cursorRow, screen.cursorVisible ? 1 : 0);
+    return 0;
+}
