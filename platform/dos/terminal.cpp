@@ -90,8 +90,10 @@ uint8_t DosTerminal::nextInputByte() {
         if (readHandle(stdinHandle, &byte, 1) != 1) endOfInput();
         return byte;
     }
+    // 08h rather than 07h: the same read without echo, but DOS's own break handling runs
+    // when Ctrl-C or Ctrl-Break is pressed at it; the program installs no handler.
     Regs r;
-    r.ax = 0x0700;
+    r.ax = 0x0800;
     int21(r);
     return static_cast<uint8_t>(r.ax);
 }
