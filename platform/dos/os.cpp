@@ -62,6 +62,12 @@ const char* DosOs::environment(const char* name) {
             uint16_t from = static_cast<uint16_t>(off + i + 1);
             size_t n = 0;
             for (uint8_t c; (c = peek8(env, from)) != 0 && n < sizeof values_[0] - 1; ++from) value[n++] = static_cast<char>(c);
+            // A value cut short would name something else (a directory "C:\UT" for
+            // "C:\UTILS"): keep only the whole entries of a list, else nothing.
+            if (peek8(env, from) != 0) {
+                while (n > 0 && value[n - 1] != ';') --n;
+                if (n == 0) return nullptr;
+            }
             value[n] = 0;
             return value;
         }

@@ -291,6 +291,30 @@ def end_of_keys():
         s.close()
 
 
+def long_path():
+    """A PATH longer than the program keeps of it: the entry cut in two is dropped, never
+    searched under its first letters (C:\\TOOLSX cut to C:\\TOOL, which also exists)."""
+    s = session("path", "TOLMERA.COM")
+    try:
+        os.remove(s.path("FORMAT.COM"))
+        os.mkdir(s.path("TOOL"))
+        s.double("FORMAT.COM")
+        os.replace(s.path("FORMAT.COM"), s.path(os.path.join("TOOL", "FORMAT.COM")))
+        entries = "Z:\\;" + "C:\\NOWHERE;" * 20
+        path = entries + "X" * (255 - len(entries) - len(";C:\\TOOL")) + ";C:\\TOOLSX"
+        cut = path[:255]
+        check(cut.endswith(";C:\\TOOL"), f"the value is not cut inside C:\\TOOLSX: {cut[-12:]!r}")
+        s.floppy("A", 1200)
+        keys = b"E" + b" " + ESC
+        s.key_file(keys)
+        run_program(s, "TOLMERA.COM", extra_before=[f"SET PATH={path}"])
+        check(s.exit_code() == 0, f"exit code {s.exit_code()}")
+        check(s.read("FMTLOG.TXT") == b"", "FORMAT ran from C:\\TOOL, a directory PATH does not name")
+        check(s.log_lines("CMDLOG.TXT")[0].startswith("tail=[ /C DIR A:/W/A]"), "the job did not go on to the listing")
+    finally:
+        s.close()
+
+
 def keys_from_keyboard():
     """Standard input is the console: keys come through DOS's console input (the BIOS buffer
     filled beforehand), a function key included."""
@@ -358,6 +382,7 @@ CASES.update({
     "reformat.no_memory": reformat_without_memory,
     "keys.end_of_file": end_of_keys,
     "keys.keyboard": keys_from_keyboard,
+    "path.too_long": long_path,
     "video.monochrome": monochrome,
     "dist.diskette": distribution_disk,
 })
