@@ -166,7 +166,15 @@ function(dos_build)
     DEPENDS ${editions_built} ${CMAKE_SOURCE_DIR}/dist/KELTRO.DAT ${dist}/README.TXT VERBATIM)
 
   get_property(programs GLOBAL PROPERTY DOS_PROGRAM_FILES)
-  add_custom_target(dos_all ALL DEPENDS ${programs} ${image})
+  set(names)
+  foreach(edition IN LISTS EDITIONS)
+    list(APPEND names ${DOS_NAME_${edition}})
+  endforeach()
+  list(JOIN names "|" names)
+  add_custom_target(dos_all ALL
+    COMMAND ${CMAKE_COMMAND} -DDIR=${DOS_OUT} "-DPROGRAMS=${names}"
+      -P ${CMAKE_SOURCE_DIR}/cmake/dos-sizes.cmake
+    DEPENDS ${programs} ${image} VERBATIM)
 endfunction()
 
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL dos_build)
