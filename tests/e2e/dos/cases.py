@@ -275,6 +275,24 @@ def reformat_without_memory():
         s.close()
 
 
+def too_little_to_run():
+    """A free block that holds the program file but not its data and stack: the start-up code
+    says so and ends with exit code 8 instead of running over memory it was not given."""
+    s = session("small", "TOLMERA.COM")
+    try:
+        size = dosbox.size_report(BUILD, "TOLMERA.COM")
+        runner = dosbox.size_report(os.path.join(BUILD, "doubles"), "RUNNER.COM")["shrink_paras"]
+        file_paras = (size["file"] + 256 + 15) // 16
+        check(file_paras + 100 < size["shrink_paras"] - 256, "no room between loading and running")
+        s.key_file(ESC)
+        run_program(s, "TOLMERA.COM", extra_before=[f"EATMEM {runner + file_paras + 80}"], stdout="OUT.TXT")
+        check(s.exit_code() == 8, f"exit code {s.exit_code()}, expected 8")
+        check(s.read("OUT.TXT") == b"Not enough memory to run.\r\n", f"standard output {s.read('OUT.TXT')!r}")
+        check(s.screens() == [], "the program read keys")
+    finally:
+        s.close()
+
+
 def end_of_keys():
     """The key file ends at the option prompt: the program stops at once with exit code 1."""
     s = session("eof", "TOLMERA.COM")
@@ -380,6 +398,7 @@ CASES.update({
     "classic.done_and_listing": classic_done,
     "reformat.restores_menu": reformat_restores_menu,
     "reformat.no_memory": reformat_without_memory,
+    "memory.too_little_to_run": too_little_to_run,
     "keys.end_of_file": end_of_keys,
     "keys.keyboard": keys_from_keyboard,
     "path.too_long": long_path,
