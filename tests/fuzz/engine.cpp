@@ -15,8 +15,12 @@
 namespace {
 
 const engine::Edition* const allEditions[] = {
-    &editions::keltro, &editions::tolmera, &editions::varnisk,
-    &editions::pyrdex, &editions::keltroClassicA35, &editions::keltroClassicA525,
+    &editions::keltro,
+    &editions::tolmera,
+    &editions::varnisk,
+    &editions::pyrdex,
+    &editions::keltroClassicA35,
+    &editions::keltroClassicA525,
 };
 
 // Keys biased towards what the menus and prompts answer to, with anything else now and then.

@@ -44,7 +44,7 @@ private:
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(cond, ...) \
-    do {                      \
+#define FUZZ_CHECK(cond, ...)                            \
+    do {                                                 \
         if (!(cond)) ::fuzz::fail(#cond, ##__VA_ARGS__); \
     } while (0)

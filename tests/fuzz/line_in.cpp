@@ -12,7 +12,7 @@ namespace {
 con::Key nextKey(fuzz::Input& in) {
     const uint8_t b = in.byte();
     switch (b) {
-    case 0xFF: return in.word();           // anything at all
+    case 0xFF: return in.word();  // anything at all
     case 0xFE: return con::keyLeft;
     case 0xFD: return static_cast<con::Key>(in.byte() << 8);  // an extended key
     default: return b;
@@ -33,8 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string model;
     bool ended = false;
     for (con::Key k : keys) {
-        if (k == con::keyEnter) { ended = true; break; }
-        if (k == con::keyEsc) { model.clear(); ended = true; break; }
+        if (k == con::keyEnter) {
+            ended = true;
+            break;
+        }
+        if (k == con::keyEsc) {
+            model.clear();
+            ended = true;
+            break;
+        }
         const bool full = static_cast<int>(model.size()) >= maxLength;
         if (k == con::keyBackspace || (k == con::keyLeft && !full)) {
             if (!model.empty()) model.pop_back();

@@ -59,7 +59,9 @@ void checkPath(const std::string& dos) {
     const hostdos::MappedPath m = hostdos::mapDosPath(dos, roots, 'C');
     if (m.status == hostdos::PathStatus::Nul) FUZZ_CHECK(m.host == "/dev/null");
     if (m.status != hostdos::PathStatus::Ok) return;
-    const std::string root = m.drive == 'C' ? t.c : m.drive == 'D' ? t.d : m.drive == 'E' ? t.top + "/outside" : "";
+    const std::string root = m.drive == 'C' ? t.c : m.drive == 'D' ? t.d
+                                                : m.drive == 'E'   ? t.top + "/outside"
+                                                                   : "";
     FUZZ_CHECK(!root.empty(), "a drive without a root mapped: " + dos);
     FUZZ_CHECK(under(m.host, root), "'" + dos + "' -> " + m.host);
     // Whatever exists there now must also really be under the root.

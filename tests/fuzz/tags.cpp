@@ -10,9 +10,28 @@
 namespace {
 
 const char* const knownNames[] = {
-    "black", "blue", "green", "cyan", "red", "magenta", "brown", "white", "gray", "bright blue",
-    "bright green", "bright cyan", "bright red", "bright magenta", "yellow", "bright white",
-    "bold", "highlight", "blink", "reverse", "underline", "normal",
+    "black",
+    "blue",
+    "green",
+    "cyan",
+    "red",
+    "magenta",
+    "brown",
+    "white",
+    "gray",
+    "bright blue",
+    "bright green",
+    "bright cyan",
+    "bright red",
+    "bright magenta",
+    "yellow",
+    "bright white",
+    "bold",
+    "highlight",
+    "blink",
+    "reverse",
+    "underline",
+    "normal",
 };
 
 // The length of a known tag at text[at], or 0.
