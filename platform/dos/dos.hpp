@@ -104,14 +104,17 @@ inline int readHandle(uint16_t handle, void* data, uint16_t count) {
     return r.carry ? -1 : r.ax;
 }
 
-// IOCTL 4400h: the device information word of a handle; bit 7 set means a character device.
-inline bool isDevice(uint16_t handle) {
+// IOCTL 4400h: the device information word of a handle (bit 7: a character device; bit 2
+// of a device: NUL); 0 when the handle is not open.
+inline uint16_t deviceWord(uint16_t handle) {
     Regs r;
     r.ax = 0x4400;
     r.bx = handle;
     int21(r);
-    return !r.carry && (r.dx & 0x80) != 0;
+    return r.carry ? 0 : r.dx;
 }
+inline constexpr uint16_t characterDevice = 0x80;
+inline constexpr uint16_t nulDevice = 0x04;
 
 inline void putChar(char c) {
     Regs r;

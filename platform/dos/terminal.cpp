@@ -22,9 +22,12 @@ DosTerminal::DosTerminal() {
     int10(r);
     if ((r.cx & hiddenCursor) == 0) cursorShape_ = r.cx;
     else cursorShape_ = videoSegment_ == 0xB000 ? 0x0B0C : 0x0607;
-    // 0Ch on a redirected standard input hangs some DOS versions (DOSBox among them), and 07h
-    // at the end of a file returns garbage forever: a file is read with 3Fh instead.
-    keysFromFile_ = !isDevice(stdinHandle);
+    // 0Ch on a redirected standard input hangs some DOS versions (DOSBox among them), and the
+    // console functions at the end of a file return garbage forever: a file is read with 3Fh
+    // instead. NUL holds no keys at all (DOSBox's answers every read with a zero byte).
+    const uint16_t device = deviceWord(stdinHandle);
+    keysFromFile_ = (device & characterDevice) == 0;
+    noKeys_ = (device & characterDevice) != 0 && (device & nulDevice) != 0;
     lastTicks_ = peek32(biosData, biosTicks);
 }
 
@@ -85,6 +88,7 @@ con::VideoState DosTerminal::videoState() {
 void DosTerminal::systemOutput(bool on) { systemOutput_ = on; }
 
 uint8_t DosTerminal::nextInputByte() {
+    if (noKeys_) endOfInput();
     uint8_t byte;
     if (keysFromFile_) {
         if (readHandle(stdinHandle, &byte, 1) != 1) endOfInput();

@@ -31,6 +31,7 @@ private:
     uint16_t videoSegment_ = 0xB800;
     uint16_t cursorShape_ = 0x0607;  // the shape to show; hiding sets bit 13 instead
     bool keysFromFile_ = false;      // standard input is a file, not the keyboard
+    bool noKeys_ = false;            // standard input is NUL
     bool systemOutput_ = false;
     uint32_t lastTicks_ = 0;         // for the midnight wrap of the BIOS count
     uint32_t tickBase_ = 0;

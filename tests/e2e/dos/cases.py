@@ -275,6 +275,18 @@ def reformat_without_memory():
         s.close()
 
 
+def keys_from_nul():
+    """Standard input from NUL: the end of input at the first key read, not an endless run
+    of wrong keys."""
+    s = session("nul", "TOLMERA.COM")
+    try:
+        s.run(["KEYDUMP", "RUNNER TOLMERA.COM < NUL"], timeout=30)
+        check(s.exit_code() == 1, f"exit code {s.exit_code()}, expected 1")
+        check(s.screens() == [], f"{len(s.screens())} reads from NUL")
+    finally:
+        s.close()
+
+
 def too_little_to_run():
     """A free block that holds the program file but not its data and stack: the start-up code
     says so and ends with exit code 8 instead of running over memory it was not given."""
@@ -401,6 +413,7 @@ CASES.update({
     "memory.too_little_to_run": too_little_to_run,
     "keys.end_of_file": end_of_keys,
     "keys.keyboard": keys_from_keyboard,
+    "keys.nul": keys_from_nul,
     "path.too_long": long_path,
     "video.monochrome": monochrome,
     "dist.diskette": distribution_disk,
