@@ -179,7 +179,7 @@ def case_shrink(pane):
     pane.resize(60, 20)
     pane.wait_for("The terminal must be at least 80 columns by 25 rows.")
     pane.keys("x")  # typed while the notice shows: not taken
-    time.sleep(0.2)
+    time.sleep(0.5)
     pane.resize(80, 25)
     pane.wait_for(MENU_PROMPT)
     expect_same_screen(pane, "tolmera", "", 1, "the menu repainted after the resize")
@@ -247,7 +247,28 @@ echo "Format complete: $answer"
     expect_exit_screen(pane)
 
 
+FINISH = b"\x1b[0m\x1b[r\x1b[?1049l\x1b[0;93;40m\x1b[2J\x1b[1;1H\x1b[?25h\x1b[0m"
+
+
+def case_exit_bytes(pane):
+    """The bytes of the normal end, where tmux cannot show them (it keeps no foreground for
+    erased cells): leave the alternate screen, clear the main screen in yellow on black, the
+    cursor shown at the top left, attributes reset. Output to a file is written as for an
+    80x25 terminal, so the bytes can be read back."""
+    for edition in ("tolmera", "keltro"):
+        out = pane.path(edition + ".out")
+        with open(out, "wb") as f:
+            r = subprocess.run([program(edition)], input=b"x\x1b", stdout=f, stderr=subprocess.PIPE,
+                               timeout=20, env=dict(os.environ, TERM="xterm-256color"))
+        data = open(out, "rb").read()
+        check(r.returncode == 0, f"{edition}: exit status {r.returncode}: {r.stderr!r}")
+        check(data.startswith(b"\x1b[?1049h\x1b[1;25r"), f"{edition}: no alternate screen at the start")
+        check(data.endswith(FINISH), f"{edition}: the output ends with {data[-80:]!r}")
+        check(data.count(b"\x1b[?1049l") == 1, f"{edition}: the alternate screen was left more than once")
+
+
 CASES = {
+    "exit_bytes": (case_exit_bytes, {}),
     "menu": (case_menu, {}),
     "menu_every_cell": (case_menu, {"erase": False}),
     "wrong_key_and_esc": (case_wrong_key_and_esc, {"erase": False}),
