@@ -68,28 +68,14 @@ void runReformatMenu(con::Console& con, sys::Services& sys, const Edition& editi
 
 void runReformatJob(con::Console& con, sys::Services& sys, const Edition& edition, const ReformatJob& job) {
     playTransition(con, edition, &TransitionSet::beforeReformatRun);
-    const CountedRun run = {
-        .drive = job.drive,
-        .screenColour = job.screenColour,
-        .headerLines = job.headerLines,
-        .countPrompt = job.countPrompt,
-        .insertText = job.insertText,
-        .insertTail = job.insertTail,
-        .stopHint = job.stopHint,
-        .progressText = job.progressText,
-        .progressTail = job.progressTail,
-        .runTimeText = job.runTimeText,
-        .commandLine = job.commandLine,
-        .errorWarning = job.errorWarning,
-        .afterDiskTicks = job.afterDiskTicks,
-        .completeText = job.completeText,
+    const CountedRun run = countedRun(job, {
         .checkDriveFirst = true,
         .testExitCode = true,
         .verdict = job.afterRun == AfterRun::DisketteCheck ? Verdict::DisketteCheck : Verdict::ClosingLine,
         .closingLine = job.removeText,
         // The saved main menu comes back with the cursor hidden, as it was.
         .showCursorAtEnd = false,
-    };
+    });
     runCounted(con, sys, run);
 }
 

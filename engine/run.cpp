@@ -60,21 +60,21 @@ void showWarning(con::Console& con, const WarningScreen& warning) {
 
 void judgeDiskette(con::Console& con, sys::Services& sys, const CountedRun& run, uint8_t exitCode) {
     con.clearPlain();
-    if (run.testExitCode && exitCode == warningExitCode && run.errorWarning != nullptr) {
+    if (run.rules.testExitCode && exitCode == warningExitCode && run.errorWarning != nullptr) {
         showWarning(con, *run.errorWarning);
         return;
     }
-    if (run.verdict == Verdict::DisketteCheck)
+    if (run.rules.verdict == Verdict::DisketteCheck)
         checkDiskette(con, sys, run.drive);
     else
-        writeAt(con, run.closingLine);
+        writeAt(con, run.rules.closingLine);
 }
 
 void finishRun(con::Console& con, const CountedRun& run) {
     con.clearPlain();
     writeAt(con, run.completeText);
     con.pause(completePauseTicks);
-    if (run.showCursorAtEnd) con.showCursor();
+    if (run.rules.showCursorAtEnd) con.showCursor();
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void runCounted(con::Console& con, sys::Services& sys, const CountedRun& run) {
     for (int16_t diskNumber = 1;; ++diskNumber) {
         if (!waitForDiskette(con, run, diskNumber)) return;
         con.clearPlain();
-        if (run.checkDriveFirst) checkDrive(con, sys, run.drive);
+        if (run.rules.checkDriveFirst) checkDrive(con, sys, run.drive);
         showProgress(con, run, diskNumber, answer.typed);
         const uint8_t exitCode = sys.runCommand(run.commandLine);
         con.resync();

@@ -16,6 +16,15 @@ enum class Verdict : uint8_t {
     ClosingLine,    // closingLine alone: a reformat's removal line, a classic edition's doneText
 };
 
+// Where the two kinds of run differ.
+struct RunRules {
+    bool checkDriveFirst;     // the drive check before every FORMAT (reformat runs)
+    bool testExitCode;        // false: the exit code is not looked at (classic editions)
+    Verdict verdict;
+    PlacedText closingLine;   // for Verdict::ClosingLine
+    bool showCursorAtEnd;     // a new-diskette run gives the cursor back after its last line
+};
+
 struct CountedRun {
     // The job's own texts and values.
     char drive;
@@ -32,13 +41,31 @@ struct CountedRun {
     const WarningScreen* errorWarning;
     uint8_t afterDiskTicks;
     PlacedText completeText;
-    // Where the two kinds of run differ.
-    bool checkDriveFirst;     // the drive check before every FORMAT (reformat runs)
-    bool testExitCode;        // false: the exit code is not looked at (classic editions)
-    Verdict verdict;
-    PlacedText closingLine;   // for Verdict::ClosingLine
-    bool showCursorAtEnd;     // a new-diskette run gives the cursor back after its last line
+    RunRules rules;
 };
+
+// A FormatJob of kind NewDisks and a ReformatJob carry the same run fields under the same
+// names; this takes them from either.
+template <typename Job>
+constexpr CountedRun countedRun(const Job& job, RunRules rules) {
+    return {
+        .drive = job.drive,
+        .screenColour = job.screenColour,
+        .headerLines = job.headerLines,
+        .countPrompt = job.countPrompt,
+        .insertText = job.insertText,
+        .insertTail = job.insertTail,
+        .stopHint = job.stopHint,
+        .progressText = job.progressText,
+        .progressTail = job.progressTail,
+        .runTimeText = job.runTimeText,
+        .commandLine = job.commandLine,
+        .errorWarning = job.errorWarning,
+        .afterDiskTicks = job.afterDiskTicks,
+        .completeText = job.completeText,
+        .rules = rules,
+    };
+}
 
 void runCounted(con::Console& con, sys::Services& sys, const CountedRun& run);
 
