@@ -61,6 +61,10 @@ public:
     // nothing is known about the terminal (see forget).
     void handOff(std::string& out);
 
+    // Puts the terminal's cursor where the console has it, shown or not (to see afterwards
+    // whether a child moved it).
+    void park(std::string& out) { moveTo(out, cursorColumn_, cursorRow_); }
+
     // A child may have written anywhere: the terminal's picture, colours, cursor place and
     // visibility are unknown; cells are repainted only where the engine writes next.
     void forget();

@@ -75,11 +75,22 @@ void HostTerminal::finish() {
 
 void HostTerminal::restore() { tty::restore(); }
 
-void HostTerminal::beforeChild() { flush(); }
+void HostTerminal::beforeChild() {
+    flush();
+    if (handedOff_ || small_ || !started_) return;
+    // A child without the hand-off normally writes nothing here (FORMAT's output goes to
+    // NUL), but one that does must be noticed: the cursor waits where the console has it,
+    // and resync asks the terminal whether it is still there.
+    screen_.park(out_);
+    tty::writeOut(out_.data(), out_.size());
+    out_.clear();
+    tty::childModes();
+    unattendedChild_ = true;
+}
 
 void HostTerminal::afterChild() {
     // Keys typed from now on are the program's again: no echo, no line editing.
-    if (handedOff_) tty::raw();
+    if (started_) tty::raw();
 }
 
 void HostTerminal::flush() {
@@ -214,7 +225,16 @@ void HostTerminal::systemOutput(bool on) {
 con::VideoState HostTerminal::videoState() {
     if (cursorUnknown_ && started_) {
         cursorUnknown_ = false;
-        if (tty::canQuery()) askCursor();
+        unattendedChild_ = false;
+        if (const std::optional<CursorReport> at = askCursor()) takeCursor(*at);
+    } else if (unattendedChild_ && started_) {
+        unattendedChild_ = false;
+        const std::optional<CursorReport> at = askCursor();
+        if (at && (at->column - 1 != screen_.cursorColumn() || at->row - 1 != screen_.cursorRow())) {
+            // It wrote to the screen: what the terminal shows is the child's now.
+            screen_.forget();
+            takeCursor(*at);
+        }
     }
     return con::VideoState{
         .columns = con::columns,
@@ -225,9 +245,10 @@ con::VideoState HostTerminal::videoState() {
     };
 }
 
-// Asks the terminal where a child left the cursor. Without an answer in time the cursor is
-// taken to be where the child got it.
-void HostTerminal::askCursor() {
+// Asks the terminal where a child left the cursor. Without an answer in time (or a terminal
+// to ask) the cursor is taken to be where the child got it.
+std::optional<CursorReport> HostTerminal::askCursor() {
+    if (!tty::canQuery()) return std::nullopt;
     tty::raw();  // the answer must neither echo nor wait for a line end
     constexpr char question[] = "\x1b[6n";
     tty::writeOut(question, sizeof question - 1);
@@ -244,11 +265,14 @@ void HostTerminal::askCursor() {
         if (!readInput()) inputEnded_ = true;
     }
     decoder_.expectCursorReport(false);
-    if (!report) return;
-    const int column = clampTo(report->column - 1, 0, con::columns - 1);
-    const int row = clampTo(report->row - 1, 0, con::rows - 1);
+    return report;
+}
+
+void HostTerminal::takeCursor(CursorReport at) {
+    const int column = clampTo(at.column - 1, 0, con::columns - 1);
+    const int row = clampTo(at.row - 1, 0, con::rows - 1);
     screen_.moveCursor(column, row);
-    if (report->column <= con::columns && report->row <= con::rows) screen_.cursorAt(column, row);
+    if (at.column <= con::columns && at.row <= con::rows) screen_.cursorAt(column, row);
 }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 
 #include "console/terminal.hpp"
@@ -59,7 +60,8 @@ private:
     void handleEvents();
     bool readInput();  // one read; false at the end of input
     [[noreturn]] void endOfInput();
-    void askCursor();
+    std::optional<CursorReport> askCursor();
+    void takeCursor(CursorReport at);
 
     const char* name_;
     ScreenBuffer screen_;
@@ -68,7 +70,8 @@ private:
     bool started_ = false;
     bool small_ = false;
     bool handedOff_ = false;
-    bool cursorUnknown_ = false;  // a child had the screen: ask the terminal at the next resync
+    bool cursorUnknown_ = false;     // a child had the screen: ask the terminal at the next resync
+    bool unattendedChild_ = false;   // a child ran without the hand-off: did it write?
     bool inputEnded_ = false;
     bool inputIsTerminal_ = false;
 };

@@ -28,9 +28,12 @@ struct Saved {
 Saved saved[2];
 int savedCount = 0;
 
+// The terminal's modes: as found, raw, or raw for a child (see childModes).
+enum Mode : int { Found = 0, Raw = 1, Child = 2 };
+
 // 1 while the terminal is taken over (raw or handed to a child); the restore runs once.
 volatile sig_atomic_t active = 0;
-volatile sig_atomic_t rawNow = 0;  // raw mode, not the child's modes
+volatile sig_atomic_t modeNow = Found;
 volatile sig_atomic_t resizedFlag = 0;
 volatile sig_atomic_t continuedFlag = 0;
 int wakePipe[2] = {-1, -1};
@@ -50,10 +53,10 @@ void writeAll(int fd, const char* bytes, size_t count) {
     }
 }
 
-void setModes(bool rawMode) {
+void setModes(int mode) {
     for (int i = 0; i < savedCount; ++i) {
         struct termios t = saved[i].modes;
-        if (rawMode) {
+        if (mode != Found) {
             t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
             t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
             t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
@@ -61,6 +64,13 @@ void setModes(bool rawMode) {
             t.c_cflag |= CS8;
             t.c_cc[VMIN] = 1;
             t.c_cc[VTIME] = 0;
+        }
+        if (mode == Child) {
+            // Still no echo and no line editing, so keys typed meanwhile stay unseen and
+            // typed ahead; but Enter ends a line and a line feed starts one, as a child that
+            // asks something expects.
+            t.c_iflag |= ICRNL;
+            t.c_oflag |= OPOST;
         }
         tcsetattr(saved[i].fd, TCSANOW, &t);
     }
@@ -165,8 +175,8 @@ void enter() {
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
 
-    rawNow = 1;
-    setModes(true);
+    modeNow = Raw;
+    setModes(Raw);
     writeAll(STDOUT_FILENO, enterBytes, sizeof enterBytes - 1);
     active = 1;
 }
@@ -175,7 +185,7 @@ void restore() {
     if (!active) return;
     active = 0;
     writeAll(STDOUT_FILENO, restoreBytes, sizeof restoreBytes - 1);
-    setModes(false);
+    setModes(Found);
 }
 
 void finish(const char* sgr, int column, int row, bool cursorVisible) {
@@ -205,23 +215,28 @@ void finish(const char* sgr, int column, int row, bool cursorVisible) {
     add(cursorVisible ? "\x1b[?25h" : "\x1b[?25l");
     add("\x1b[0m");
     writeAll(STDOUT_FILENO, bytes, n);
-    setModes(false);
+    setModes(Found);
 }
 
 void cooked() {
-    rawNow = 0;
-    setModes(false);
+    modeNow = Found;
+    setModes(Found);
 }
 
 void raw() {
-    rawNow = 1;
-    setModes(true);
+    modeNow = Raw;
+    setModes(Raw);
+}
+
+void childModes() {
+    modeNow = Child;
+    setModes(Child);
 }
 
 void resume() {
     // The shell may have set its own modes while the program was stopped, and a stop by
     // Ctrl-Z left the alternate screen: take both back; the caller repaints.
-    setModes(rawNow != 0);
+    setModes(modeNow);
     writeAll(STDOUT_FILENO, enterBytes, sizeof enterBytes - 1);
     active = 1;
 }

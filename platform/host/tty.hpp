@@ -40,6 +40,10 @@ void restore();
 // alternate screen stays, so the child writes over the program's screen.
 void cooked();
 void raw();
+// For a child started without the hand-off (its input and output normally redirected, but
+// not always): raw, except that Enter reads as a line end and output lines start at the
+// left, so a child that does ask on the terminal can be answered.
+void childModes();
 // After a stop and continue: the modes and the alternate screen taken again (the caller
 // repaints everything).
 void resume();

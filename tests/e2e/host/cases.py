@@ -247,6 +247,33 @@ echo "Format complete: $answer"
     expect_exit_screen(pane)
 
 
+def case_classic_system_job(pane):
+    """The classic editions run FORMAT /S through the interpreter without the hand-off; it
+    still asks on the terminal. Its question must be answerable with Enter, and what it wrote
+    must not stay under the listing screen."""
+    log = pane.path("comspec.log")
+    pane.write_script("comspec", f"""#!/bin/sh
+for a in "$@"; do printf '[%s]' "$a"; done > {log}
+echo "Insert new diskette for drive A:"
+printf "and press ENTER when ready..."
+read answer
+echo "Format complete"
+""")
+    pane.env["COMSPEC"] = pane.path("comspec")
+    pane.start(program("keltro-classic-a35"))
+    pane.wait_for("Please Press ESC to Continue:")
+    pane.keys("Space")
+    pane.wait_for(MENU_PROMPT)
+    pane.keys("e")
+    rows = pane.wait_for("and press ENTER when ready...")
+    check(rows[5] == "Insert new diskette for drive A:", "the child's question is not on row 6:\n"
+          + "\n".join(rows))
+    pane.keys("Enter")
+    pane.wait_for("( Press any key to return to the format menu )")
+    check(pane.read("comspec.log").startswith("[/C][format A:"), "the interpreter got " + pane.read("comspec.log"))
+    expect_same_screen(pane, "keltro-classic-a35", " e", 3, "the classic listing screen")
+
+
 FINISH = b"\x1b[0m\x1b[r\x1b[?1049l\x1b[0;93;40m\x1b[2J\x1b[1;1H\x1b[?25h\x1b[0m"
 
 
@@ -282,6 +309,7 @@ CASES = {
     "eof": (case_eof, {}),
     "key_file": (case_key_file, {}),
     "hand_off": (case_hand_off, {}),
+    "classic_system_job": (case_classic_system_job, {}),
 }
 
 
