@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+"""Fault cases of the host programs in real tmux panes: what happens around the commands
+when the world misbehaves. Each case must end in a defined state and leave the terminal as
+the program found it.
+
+    cases.py CASE --bin DIR --memscreen PROGRAM
+
+The panes, the key driving and the checks of the terminal left behind are the host
+end-to-end cases' own (tests/e2e/host).
+"""
+
+import argparse
+import os
+import shlex
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "host"))
+import cases as host  # noqa: E402
+from tmuxpane import Failure, Pane  # noqa: E402
+
+MENU = "Please Select Option Letter:"
+RETRY = "Select Letter From A thru G:"
+PROGRESS = "-   NOW FORMATTING 720K DISKETTE # 1 OF 1 ON DRIVE B:   -"
+REMOVE = "REMOVE FORMATTED DISKETTE FROM B:"
+FORMAT_ERROR = "A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE"
+DRIVE_ERROR = "WARNING!  DRIVE B: DISKETTE FORMAT ERROR HAS OCCURRED!"
+COMPLETE = "720K DISKETTE FORMAT RUN NOW COMPLETE."
+LISTING_KEY = "Press any key"
+
+check = host.check
+
+
+def at_menu(rows):
+    return any(MENU in r or RETRY in r for r in rows)
+
+
+def diskette_b(pane, formatted):
+    """Drive B: as mtools sees it: an image file, with a FAT file system or without."""
+    image = pane.path("b.img")
+    if formatted:
+        subprocess.run(["mformat", "-i", image, "-C", "-f", "1440", "::"], check=True,
+                       capture_output=True, timeout=30)
+    else:
+        with open(image, "wb") as f:
+            f.truncate(1474560)
+    with open(pane.path("mtoolsrc"), "w") as f:
+        f.write(f'drive b: file="{image}"\nmtools_skip_check=1\n')
+    pane.env["MTOOLSRC"] = pane.path("mtoolsrc")
+
+
+def launcher(pane, edition, before=""):
+    """A script that sets up the program's world (`before`: shell lines) and then execs it."""
+    return pane.write_script("run.sh", f"#!/bin/sh\n{before}\nexec {shlex.quote(host.program(edition))}\n")
+
+
+def one_diskette_of_720k(pane):
+    pane.wait_for(MENU)
+    pane.literal("D")
+    pane.wait_for("HOW MANY DISKETTES OF 720K")
+    pane.literal("1")
+    pane.keys("Enter")
+    pane.wait_for("INSERT 720K DISKETTE # 1")
+    pane.literal("x")
+
+
+def end_normally(pane):
+    pane.wait_for(at_menu, timeout=10)
+    pane.keys("Escape")
+    host.expect_exit_screen(pane)
+
+
+def wait_file(pane, name, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        if os.path.exists(pane.path(name)) and os.path.getsize(pane.path(name)) > 0:
+            return pane.read(name)
+        time.sleep(0.03)
+    raise Failure(f"{name} never appeared; the screen:\n" + "\n".join(pane.text()))
+
+
+# ---- the cases ----------------------------------------------------------------------------------
+
+def case_child_killed(pane):
+    """The interpreter is killed mid-format: exit status 137 is not FORMAT's 4, so the run goes
+    on to the diskette check, which finds the diskette readable."""
+    diskette_b(pane, formatted=True)
+    comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\nexec sleep 30\n")
+    pane.start(launcher(pane, "tolmera", f"export COMSPEC={shlex.quote(comspec)}"))
+    one_diskette_of_720k(pane)
+    pane.wait_for(PROGRESS)
+    os.kill(int(wait_file(pane, "child.pid")), signal.SIGKILL)
+    rows = pane.wait_for(REMOVE, timeout=10, settle=0)
+    check(not any(FORMAT_ERROR in r for r in rows), "a killed child was taken for a format error")
+    pane.wait_for(COMPLETE, settle=0)
+    end_normally(pane)
+
+
+def case_interpreter_waits_for_a_key(pane):
+    """An interpreter that waits for a key at the terminal: the program waits with it (its
+    progress screen stays), takes none of the keys meant for it, and goes on once it ends."""
+    diskette_b(pane, formatted=True)
+    comspec = pane.write_script("comspec.sh", "#!/bin/sh\n"
+                                "dd bs=1 count=1 </dev/tty >got 2>/dev/null\nexit 0\n")
+    pane.start(launcher(pane, "tolmera", f"export COMSPEC={shlex.quote(comspec)}"))
+    one_diskette_of_720k(pane)
+    pane.wait_for(PROGRESS)
+    time.sleep(1.0)
+    check(any(PROGRESS in r for r in pane.text()), "the program did not wait for its interpreter")
+    pane.literal("k")
+    # A terminal left in line mode for the child needs the line ended as well.
+    time.sleep(0.5)
+    if not os.path.exists(pane.path("got")) or not pane.read("got"):
+        pane.keys("Enter")
+    check(pane.read("got").startswith("k") if os.path.exists(pane.path("got")) else False,
+          "the interpreter never got the key")
+    pane.wait_for(REMOVE, timeout=10, settle=0)
+    end_normally(pane)
+
+
+def format_double(pane):
+    """A FORMAT of our own on PATH, which records how it was started."""
+    os.makedirs(pane.path("bin"), exist_ok=True)
+    pane.write_script("bin/format", "#!/bin/sh\necho \"$*\" >> format.args\nexit 0\n")
+    return pane.write_script("comspec.sh", "#!/bin/sh\necho \"$*\" >> comspec.args\nexit 0\n")
+
+
+def system_job(pane):
+    pane.wait_for(MENU)
+    pane.literal("E")
+
+
+def path_case(path_setting, expect_found, messages):
+    """The system job's FORMAT is looked for along PATH (BIN stands for the folder that holds
+    it; None: PATH unset). What the search writes lasts only until the listing screen is drawn,
+    so the pane's whole output is logged and searched."""
+    def run(pane):
+        comspec = format_double(pane)
+        if path_setting is None:
+            setting = "unset PATH"
+        else:
+            setting = "export PATH=" + shlex.quote(path_setting.replace("BIN", pane.path("bin")))
+        pane.start(launcher(pane, "tolmera", f"export COMSPEC={shlex.quote(comspec)}\n{setting}"))
+        pane.wait_for(MENU)
+        log = pane.path("output.log")
+        pane.tmux("pipe-pane", "-o", f"cat >> {shlex.quote(log)}")
+        system_job(pane)
+        pane.wait_for(LISTING_KEY, timeout=10)
+        if expect_found:
+            check(wait_file(pane, "format.args").strip() == "A:/U/S", f"FORMAT got {pane.read('format.args')!r}")
+        else:
+            check(not os.path.exists(pane.path("format.args")), "a FORMAT ran that should not have been found")
+        written = pane.read("output.log")
+        for m in messages:
+            check(m in written, f"{m!r} was never written")
+        if not messages:
+            check("Unable to run" not in written and "Path not found" not in written, "a search message was written")
+        wait_file(pane, "comspec.args")  # the listing's DIR went to the interpreter all the same
+        pane.literal("x")
+        end_normally(pane)
+    return run
+
+
+def case_unreadable_directory(pane):
+    """The current directory is gone (so it cannot be read, even by root): the search skips it
+    and finds FORMAT along PATH; the interpreter still runs."""
+    comspec = format_double(pane)
+    pane.start(launcher(pane, "tolmera",
+                        f"export COMSPEC={shlex.quote(comspec)} PATH={shlex.quote(pane.path('bin'))}\n"
+                        f"mkdir gone && cd gone && rmdir ../gone"))
+    system_job(pane)
+    check(wait_file(pane, "format.args").strip() == "A:/U/S", f"FORMAT got {pane.read('format.args')!r}")
+    wait_file(pane, "comspec.args")
+    pane.wait_for(lambda rows: any(LISTING_KEY in r for r in rows) or any("DIR" in r for r in rows), timeout=10)
+    pane.literal("x")
+    end_normally(pane)
+
+
+def case_no_comspec(pane):
+    """No COMSPEC at all: the unattended FORMAT cannot start (1, not 4), so the diskette check
+    runs and finds the unformatted diskette: the drive warning, a key, and the run goes on."""
+    diskette_b(pane, formatted=False)
+    pane.start(launcher(pane, "tolmera", "unset COMSPEC comspec Comspec"))
+    one_diskette_of_720k(pane)
+    rows = pane.wait_for(DRIVE_ERROR, timeout=10)
+    check(not any(FORMAT_ERROR in r for r in rows), "a missing interpreter was taken for a format error")
+    pane.literal("x")
+    pane.wait_for(COMPLETE, settle=0)
+    end_normally(pane)
+
+
+CASES = {
+    "child_killed": case_child_killed,
+    "interpreter_waits_for_a_key": case_interpreter_waits_for_a_key,
+    "path_empty_and_missing_entries": path_case("::/nonexistent:/nonexistent/too::BIN:", True, []),
+    "path_nothing_found": path_case(":/nonexistent::", False, ["Unable to run format A:/U/S"]),
+    "path_unset": path_case(None, False, ["Path not found.", "Unable to run format A:/U/S"]),
+    "unreadable_directory": case_unreadable_directory,
+    "no_comspec": case_no_comspec,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--memscreen", required=True)
+    host.ARGS = parser.parse_args()
+    name = host.ARGS.case
+    with Pane("fault-" + name.replace("_", "-")) as pane:
+        try:
+            CASES[name](pane)
+        except Failure as e:
+            print(f"FAIL {name}: {e}", file=sys.stderr)
+            return 1
+    print(f"ok {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
