@@ -360,6 +360,24 @@ def keys_from_keyboard():
         s.close()
 
 
+def keyboard_discard():
+    """Keys from the keyboard: a key typed ahead through FORMAT is thrown away by the warning's
+    key wait (0Ch), which then takes the key pressed after it."""
+    s = session("discard", "TOLMERA.COM")
+    try:
+        s.floppy("B", 1440)
+        s.write("CMDRC.TXT", "4")
+        # D, 1, Enter, the insert key, then x typed ahead; space and ESC come after the flush.
+        s.run([f"SET COMSPEC={s.comspec}", "KEYDUMP 20 1B", "STUFF 44 31 0D 20 78", "RUNNER TOLMERA.COM"], timeout=30)
+        check(s.exit_code() == 0, f"exit code {s.exit_code()}")
+        screens = s.screens()
+        memory = memory_run("tolmera", b"D1\r  " + ESC, "--code", "4", "--typed", "x")
+        check(len(screens) == 6, f"{len(screens)} key reads: the key typed ahead was not discarded")
+        same_screens(memory["reads"], screens, "key reads")
+    finally:
+        s.close()
+
+
 def monochrome():
     """On a monochrome adapter (video memory at B000) the program draws the same cells."""
     s = session("mono", "PYRDEX.COM")
@@ -414,6 +432,7 @@ CASES.update({
     "keys.end_of_file": end_of_keys,
     "keys.keyboard": keys_from_keyboard,
     "keys.nul": keys_from_nul,
+    "keys.keyboard_discard": keyboard_discard,
     "path.too_long": long_path,
     "video.monochrome": monochrome,
     "dist.diskette": distribution_disk,

@@ -3,10 +3,11 @@
 // with it byte for byte (characters, colours, cursor).
 //
 //   dos_memscreens EDITION KEYFILE OUTDIR [--code N]... [--drive 0|1]... [--output TEXT]...
-//                  [--comspec PATH] [--file NAME]... [--fail-allocation]
+//                  [--typed TEXT]... [--comspec PATH] [--file NAME]... [--fail-allocation]
 //
-// --code, --drive and --output are consumed in order by the commands and drive queries of the
-// run; --file names a program findFile finds in the current directory.
+// --code, --drive, --output and --typed (keys typed while it runs) are consumed in order by
+// the commands and drive queries of the run; --file names a program findFile finds in the
+// current directory.
 // Writes OUTDIR/reads.bin (a frame at every key read, the failing read at the end of the
 // keys included), OUTDIR/commands.bin (a frame at every command), OUTDIR/bells.bin (a frame
 // at every bell, as the DOS dumper takes one at every bell written through DOS),
@@ -78,7 +79,7 @@ private:
 
 int usage() {
     std::fprintf(stderr, "usage: dos_memscreens EDITION KEYFILE OUTDIR [--code N] [--drive 0|1] "
-                         "[--output TEXT] [--comspec PATH] [--file NAME] [--fail-allocation]\n");
+                         "[--output TEXT] [--typed TEXT] [--comspec PATH] [--file NAME] [--fail-allocation]\n");
     return 2;
 }
 
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     con::Console console(watcher);
     sys::Services services(os);
     std::vector<int> codes;
-    std::vector<std::string> outputs;
+    std::vector<std::string> outputs, typed;
     std::string comspec = "C:\\CMDDBL.COM";
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -106,13 +107,15 @@ int main(int argc, char** argv) {
         if (arg == "--code" && hasValue) codes.push_back(std::atoi(argv[++i]));
         else if (arg == "--drive" && hasValue) os.driveAnswers({std::atoi(argv[++i]) != 0});
         else if (arg == "--output" && hasValue) outputs.emplace_back(argv[++i]);
+        else if (arg == "--typed" && hasValue) typed.emplace_back(argv[++i]);
         else if (arg == "--comspec" && hasValue) comspec = argv[++i];
         else if (arg == "--file" && hasValue) os.addFile("", argv[++i]);
         else if (arg == "--fail-allocation") os.failAllocation();
         else return usage();
     }
-    for (size_t i = 0; i < codes.size() || i < outputs.size(); ++i)
-        os.reply(i < codes.size() ? codes[i] : 0, i < outputs.size() ? outputs[i] : std::string());
+    for (size_t i = 0; i < codes.size() || i < outputs.size() || i < typed.size(); ++i)
+        os.reply(i < codes.size() ? codes[i] : 0, i < outputs.size() ? outputs[i] : std::string(),
+                 i < typed.size() ? typed[i] : std::string());
     os.setEnvironment("COMSPEC", comspec);
     os.setEnvironment("PATH", "Z:\\");
 

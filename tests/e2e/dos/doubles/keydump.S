@@ -5,6 +5,10 @@
 # 07h) appends the screen to C:\BELLS.BIN the same way: the programs beep once a diskette has
 # been judged, so that frame shows the verdict. The programs under test carry no hooks of
 # their own; this is how a test sees the screens the operator sees.
+#
+# KEYDUMP [hh ...]: the keys given (hex character codes) are put into the BIOS keyboard
+# buffer right after the first flush of typed-ahead keys (function 0Ch), as if the operator
+# pressed them once the screen that flushes is shown.
         .code16
         .section .note.GNU-stack,"",@progbits
         .section .text.crt0,"ax",@progbits
@@ -16,6 +20,8 @@ old21:  .word   0, 0
 busy:   .byte   0
 cursor: .word   0, 0
 target: .word   0
+later:  .fill   16, 1, 0
+laterCount: .byte 0
 keys:   .asciz  "C:\\SCREENS.BIN"
 bells:  .asciz  "C:\\BELLS.BIN"
 
@@ -23,6 +29,8 @@ hook:
         pushfw
         cmpb    $0, %cs:busy
         jne     chain
+        cmpb    $0x0c, %ah
+        je      flush
         cmpb    $0x3f, %ah
         jne     1f
         cmpw    $0, %bx
@@ -94,9 +102,53 @@ done:
 chain:
         popfw
         ljmp    *%cs:old21
+
+flush:                                  # let DOS flush first, then type the keys given
+        popfw
+        pushfw
+        lcall   *%cs:old21
+        pushw   %ax
+        pushw   %cx
+        pushw   %si
+        xorw    %si, %si
+4:      movb    %cs:laterCount, %al
+        xorb    %ah, %ah
+        cmpw    %ax, %si
+        jae     5f
+        movb    %cs:later(%si), %cl
+        xorb    %ch, %ch
+        movb    $0x05, %ah
+        int     $0x16
+        incw    %si
+        jmp     4b
+5:      movb    $0, %cs:laterCount
+        popw    %si
+        popw    %cx
+        popw    %ax
+        iret
 resident_end:
 
 install:
+        # The keys for after the first flush, from the command tail: hex pairs.
+        movw    $0x81, %si
+        xorw    %bx, %bx
+6:      cmpb    $0x0d, (%si)
+        je      8f
+        call    hexdigit
+        jc      7f
+        movb    %al, %dl
+        incw    %si
+        call    hexdigit
+        jc      7f
+        shlb    $4, %dl
+        orb     %al, %dl
+        cmpw    $16, %bx
+        jae     8f
+        movb    %dl, later(%bx)
+        incw    %bx
+7:      incw    %si
+        jmp     6b
+8:      movb    %bl, laterCount
         movw    $0x3521, %ax
         int     $0x21
         movw    %bx, old21
@@ -114,5 +166,22 @@ install:
         shrw    $4, %dx
         movw    $0x3100, %ax
         int     $0x21
+# AL = the value of the hex digit at (SI); carry set when it is none.
+hexdigit:
+        movb    (%si), %al
+        subb    $0x30, %al
+        jb      1f
+        cmpb    $10, %al
+        jb      2f
+        orb     $0x20, (%si)
+        movb    (%si), %al
+        subb    $0x57, %al
+        jb      1f
+        cmpb    $16, %al
+        jae     1f
+2:      clc
+        ret
+1:      stc
+        ret
 message:
         .ascii  "Key-read screen dumper installed.\r\n$"
