@@ -115,6 +115,7 @@ void HostTerminal::handleEvents() {
     if (tooSmall) {
         tty::writeOut(smallNotice, sizeof smallNotice - 1);
         small_ = true;
+        decoder_.clear();  // keys meant for a screen that is no longer shown
         screen_.repaintAll();
     } else if (small_ || events.continued) {
         constexpr char clear[] = "\x1b[0m\x1b[1;25r\x1b[H\x1b[2J";
@@ -149,7 +150,7 @@ void HostTerminal::endOfInput() {
 con::Key HostTerminal::readKey() {
     for (;;) {
         handleEvents();
-        if (decoder_.ready()) return decoder_.take();
+        if (decoder_.ready() && !small_) return decoder_.take();
         if (inputEnded_) {
             if (!decoder_.pending()) endOfInput();
             decoder_.timeout();  // a last lone ESC is still a key
