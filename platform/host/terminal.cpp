@@ -43,10 +43,8 @@ bool HostTerminal::start() {
     const tty::Size size = tty::size();
     if (size.columns < tty::neededColumns || size.rows < tty::neededRows) {
         char message[128];
-        const int n = snprintf(message, sizeof message,
-                               "the terminal is %dx%d; it needs at least 80 columns and 25 rows", size.columns,
-                               size.rows);
-        (void)n;
+        snprintf(message, sizeof message, "the terminal is %dx%d; it needs at least 80 columns and 25 rows",
+                 size.columns, size.rows);
         say(name_, message);
         return false;
     }
