@@ -294,10 +294,14 @@ def too_little_to_run():
     try:
         size = dosbox.size_report(BUILD, "TOLMERA.COM")
         runner = dosbox.size_report(os.path.join(BUILD, "doubles"), "RUNNER.COM")["shrink_paras"]
+        # The block the program gets lies halfway between what loading the file takes and what
+        # data and stack take (the loader's own margin and the environment copies vary).
         file_paras = (size["file"] + 256 + 15) // 16
-        check(file_paras + 100 < size["shrink_paras"] - 256, "no room between loading and running")
+        run_paras = size["shrink_paras"] - 256
+        check(run_paras - file_paras > 300, "no room between loading and running")
         s.key_file(ESC)
-        run_program(s, "TOLMERA.COM", extra_before=[f"EATMEM {runner + file_paras + 80}"], stdout="OUT.TXT")
+        run_program(s, "TOLMERA.COM", extra_before=[f"EATMEM {runner + (file_paras + run_paras) // 2 + 30}"],
+                    stdout="OUT.TXT")
         check(s.exit_code() == 8, f"exit code {s.exit_code()}, expected 8")
         check(s.read("OUT.TXT") == b"Not enough memory to run.\r\n", f"standard output {s.read('OUT.TXT')!r}")
         check(s.screens() == [], "the program read keys")
