@@ -51,7 +51,8 @@ def memory_run(edition, keys, *options):
         "commands": dosbox.frames(os.path.join(out, "commands.bin"), "memory command"),
         "bells": dosbox.frames(os.path.join(out, "bells.bin"), "memory bell"),
         "runs": runs,
-        "exit": int(open(os.path.join(out, "exit.txt")).read()),
+        "exit": int(open(os.path.join(out, "exit.txt"), "rb").read().split(b"\n")[0]),
+        "message": open(os.path.join(out, "exit.txt"), "rb").read().split(b"\n", 1)[1],
     }
 
 
@@ -269,7 +270,9 @@ def reformat_without_memory():
         run_program(s, "TOLMERA.COM", extra_before=[f"EATMEM {leave}"], stdout="OUT.TXT")
         check(s.exit_code() == 8, f"exit code {s.exit_code()}, expected 8")
         out = s.read("OUT.TXT")
-        check(b"Not enough memory to open the reformat menu.\r\n" in out, f"standard output: {out!r}")
+        memory = memory_run("tolmera", keys, "--fail-allocation")
+        check(memory["exit"] == 8 and memory["message"], "the memory platform does not end with a message")
+        check(out.endswith(memory["message"] + b"\r\n"), f"standard output {out!r}, expected the message {memory['message']!r}")
         check(len(s.key_screens()) == 1, "the program read keys after the failed allocation")
     finally:
         s.close()

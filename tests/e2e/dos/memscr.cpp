@@ -12,7 +12,8 @@
 // keys included), OUTDIR/commands.bin (a frame at every command), OUTDIR/bells.bin (a frame
 // at every bell, as the DOS dumper takes one at every bell written through DOS),
 // OUTDIR/runs.txt (one line per command: I or F, a tab, the path, a tab, the line or
-// arguments) and OUTDIR/exit.txt.
+// arguments) and OUTDIR/exit.txt (the exit code, a line end, the message the program ended
+// with, if any).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,10 +129,12 @@ int main(int argc, char** argv) {
 
     const engine::Edition& edition = *found->second;
     int code;
+    std::string message;
     try {
         code = engine::runEdition(console, services, edition);
     } catch (const mem::ProgramEnd& end) {
         code = end.exitCode;
+        message = end.message;
     } catch (const mem::EndOfInput&) {
         code = 1;
     }
@@ -147,6 +150,6 @@ int main(int argc, char** argv) {
     std::ofstream runs(outDir + "/runs.txt", std::ios::binary);
     for (const mem::CommandRun& r : os.runs())
         runs << (r.kind == mem::CommandRun::Kind::Interpreter ? 'I' : 'F') << '\t' << r.path << '\t' << r.text << '\n';
-    std::ofstream(outDir + "/exit.txt") << code << '\n';
+    std::ofstream(outDir + "/exit.txt", std::ios::binary) << code << '\n' << message;
     return 0;
 }
