@@ -327,7 +327,8 @@ void ScreenBuffer::handOff(std::string& out) {
     render(out);
     moveTo(out, cursorColumn_, cursorRow_);
     setColours(out, cells_[index(cursorColumn_, cursorRow_)].attr, false);
-    if (termVisible_ != 1) out += "\x1b[?25h";
+    // The cursor keeps the visibility the engine gave it: a system diskette's FORMAT asks
+    // its questions with the cursor hidden, as the menu left it.
     forget();
 }
 

@@ -156,13 +156,13 @@ TEST(ScreenOutput, AfterAChildOnlyCellsWrittenSinceAreRepainted) {
     EXPECT_EQ(clear, "\x1b[40m\x1b[2J");
 }
 
-TEST(ScreenOutput, HandOffPutsTheCursorInTheCellsColours) {
+TEST(ScreenOutput, HandOffPutsTheCursorInTheCellsColoursAndKeepsItHidden) {
     Known k;
     k.blanks(0, 79, 5, 0x02);  // a green-on-black row
     k.screen.moveCursor(0, 5);
     std::string out;
     k.screen.handOff(out);
-    EXPECT_EQ(out, "\x1b[6H\x1b[40m\x1b[K\x1b[32m\x1b[?25h");
+    EXPECT_EQ(out, "\x1b[6H\x1b[40m\x1b[K\x1b[32m");
     // The child wrote; the buffer now knows nothing and repaints nothing by itself.
     EXPECT_EQ(k.render(), "\x1b[?25l");
 }

@@ -224,7 +224,7 @@ echo "Format complete: $answer"
     check("WILL be installed" in rows[3], "the job's header is gone:\n" + "\n".join(rows))
     check(rows[5] == "Insert new diskette for drive A:", "the child's first line is not on row 6:\n"
           + "\n".join(rows))
-    check(pane.cursor()[2], "the cursor is hidden while the child asks")
+    check(not pane.cursor()[2], "the cursor was switched on for the child (the menu hides it)")
     pane.literal("ok")  # the child's terminal echoes: it has the normal modes
     pane.keys("Enter")
     rows = pane.wait_for("( Press any key to return to the format menu )")
