@@ -10,6 +10,7 @@ screen for the same keys.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -41,19 +42,23 @@ def memory_run(edition, keys, *options):
     """The memory platform's screens and commands for the same keys."""
     check(MEMSCREENS and os.path.exists(MEMSCREENS), f"memory helper missing: {MEMSCREENS!r}")
     out = tempfile.mkdtemp(prefix="memscreens-")
-    key_path = os.path.join(out, "keys")
-    with open(key_path, "wb") as f:
-        f.write(keys)
-    subprocess.run([MEMSCREENS, edition, key_path, out, *options], check=True)
-    runs = [l.split("\t") for l in open(os.path.join(out, "runs.txt"), encoding="latin-1").read().splitlines()]
-    return {
-        "reads": dosbox.frames(os.path.join(out, "reads.bin"), "memory read"),
-        "commands": dosbox.frames(os.path.join(out, "commands.bin"), "memory command"),
-        "bells": dosbox.frames(os.path.join(out, "bells.bin"), "memory bell"),
-        "runs": runs,
-        "exit": int(open(os.path.join(out, "exit.txt"), "rb").read().split(b"\n")[0]),
-        "message": open(os.path.join(out, "exit.txt"), "rb").read().split(b"\n", 1)[1],
-    }
+    try:
+        key_path = os.path.join(out, "keys")
+        with open(key_path, "wb") as f:
+            f.write(keys)
+        subprocess.run([MEMSCREENS, edition, key_path, out, *options], check=True)
+        runs = [l.split("\t") for l in open(os.path.join(out, "runs.txt"), encoding="latin-1").read().splitlines()]
+        ending = open(os.path.join(out, "exit.txt"), "rb").read().split(b"\n", 1)
+        return {
+            "reads": dosbox.frames(os.path.join(out, "reads.bin"), "memory read"),
+            "commands": dosbox.frames(os.path.join(out, "commands.bin"), "memory command"),
+            "bells": dosbox.frames(os.path.join(out, "bells.bin"), "memory bell"),
+            "runs": runs,
+            "exit": int(ending[0]),
+            "message": ending[1],
+        }
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
 
 
 def same_screens(expected, actual, what):
