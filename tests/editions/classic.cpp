@@ -134,12 +134,12 @@ TEST(Classic, SystemDisketteShowsTheFixedFileLine) {
     EXPECT_EQ(rig.runEdition(a35), 0);
 
     EXPECT_EQ(rig.interpreterLines(), (std::vector<std::string>{"format A:/S", "format A:/T:80/N:9/S"}));
-    for (const mem::CommandRun& r : rig.os().runs()) EXPECT_EQ(r.path, EditionRig::comspec);
+    for (const mem::CommandRun& r : rig.os().runs()) EXPECT_EQ(r.path, comspec);
     // The console output is not handed to the system in this generation.
     EXPECT_EQ(rig.terminal().handOffs(), 0);
     EXPECT_SCREEN(rig.screenAtCommand(1), classicA35SystemDiskE);
     EXPECT_FALSE(rig.screenAtCommand(1).cursorVisible);
-    EXPECT_COLOURS(rig.screenAtCommand(1), legend, classicSystemDiskColours);
+    EXPECT_COLOURS(rig.screenAtCommand(1), legend, systemDiskColours);
 
     // The listing screen is the same after both jobs, whatever FORMAT answered.
     EXPECT_SCREEN(rig.screenAtRead(3), classicListingScreen);
@@ -189,7 +189,7 @@ TEST_P(ClassicCommandLines, AreHandedOverUnchanged) {
     EXPECT_EQ(rig.interpreterLines(), c.lines);
     ASSERT_EQ(rig.os().runs().size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(rig.os().runs()[i].path, EditionRig::comspec);
+        EXPECT_EQ(rig.os().runs()[i].path, comspec);
         EXPECT_EQ(rig.os().runs()[i].text, c.edition->jobs[i].commandLine);
     }
     EXPECT_EQ(rig.os().queriedDrives(), "");

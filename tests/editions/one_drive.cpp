@@ -104,7 +104,7 @@ TEST_P(PyrdexReformatRun, EndsEachDisketteWithTheDisketteCheck) {
     EXPECT_EQ(rig.runEdition(pyrdex), 0);
 
     EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{"FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL"});
-    EXPECT_EQ(rig.os().runs().at(0).path, EditionRig::comspec);
+    EXPECT_EQ(rig.os().runs().at(0).path, comspec);
     EXPECT_EQ(rig.os().queriedDrives(), c.exitCode == 4 ? "A" : "AA");
     EXPECT_SCREEN(rig.screenAtRead(5), pyrdexReformatInsert);
     EXPECT_COLOURS(rig.screenAtRead(5), legend, pyrdexReformatInsertColours);

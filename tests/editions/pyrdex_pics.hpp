@@ -1,8 +1,15 @@
 // pyrdex's screens as the operator sees them: the text of every cell, and the colours (one
-// letter a colour pair, the legend in flow_rig.hpp).
+// letter a colour pair, the legend in tests/support/screen_rig.hpp).
 #pragma once
+#include "tests/support/screens.hpp"
 
 namespace flows {
+
+using screentest::composeMyself;
+using screentest::disketteCheck;
+using screentest::disketteWarningA;
+using screentest::resumeLines;
+using screentest::standardWarningScreen;
 
 // pyrdex: rows 7 and 17 of the field stay empty, the last entry stands on row 19.
 inline constexpr const char* pyrdexMenu = R"(
@@ -191,20 +198,6 @@ inline constexpr const char* pyrdexReformatProgress = R"(
                           Approx. Run Time:  4 Seconds.
 )";
 
-// The diskette check after FORMAT, while the query runs.
-inline constexpr const char* disketteCheck = R"(
-
-
-
-
-
-
-
-
-
-                         ■ ■ ■  Checking Diskette  ■ ■ ■
-)";
-
 // A readable diskette: the closing line alone.
 inline constexpr const char* removeFormattedA = R"(
 
@@ -217,21 +210,6 @@ inline constexpr const char* removeFormattedA = R"(
 
 
                         REMOVE FORMATTED DISKETTE FROM A:
-)";
-
-// An unreadable diskette: the drive A: warning, the 80-column key line on row 11.
-inline constexpr const char* disketteWarningA = R"(
-
-
-
-
-
-
-             WARNING!  DRIVE A: DISKETTE FORMAT ERROR HAS OCCURRED!
-             REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.
-           IF YOU WISH, RETRY THE FORMAT WITH THIS DISK AT THAT TIME.
-           (If you do not have a diskette in the drive, shame on you!)
- WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...
 )";
 
 inline constexpr const char* disketteWarningColours = R"(
@@ -260,53 +238,6 @@ gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-)";
-
-// After the diskette warning's key.
-inline constexpr const char* composeMyself = R"(
-
-
-
-
-
-
-
-
-
-                     Please wait while I compose myself...
-)";
-
-// Exit code 4: the standard warning and its key line.
-inline constexpr const char* standardWarningScreen = R"(
-
-
-
-
-
-
-           WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!
-           REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.
-         IF YOU WISH, RETRY THE FORMAT WITH THIS DISK AT THAT TIME.
-         Do a visual inspection of the diskette.  Does it appear to
-         be in good condition?   A binding disk will cause errors.
-
-WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...
-)";
-
-// After the warning's key: the resume lines.
-inline constexpr const char* resumeLines = R"(
-
-
-
-
-
-
-
-
-
-           The number of diskettes to format will continue as before.
-
-                                  Please Wait...
 )";
 
 }  // namespace flows
