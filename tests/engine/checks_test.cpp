@@ -2,6 +2,7 @@
 // runs call them: on a screen just plain-cleared, in the run's colour.
 #include <gtest/gtest.h>
 
+#include "tests/engine/pictures.hpp"
 #include "tests/engine/rig.hpp"
 
 namespace enginetest {
@@ -50,18 +51,7 @@ TEST(DriveCheck, NotReadyReplacesTheCheckLineAndWaitsForOneKey) {
         });
         EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
         const mem::Screen& waiting = rig.screenAtRead(1);
-        EXPECT_SCREEN(waiting, R"(
-
-
-
-
-
-
-
-
-
-         DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY...
-)");
+        EXPECT_SCREEN(waiting, notReadyB);
         // In the run's colour; it covers the check line completely.
         EXPECT_EQ(waiting.attrAt(10, 10), con::attribute(14, 0));
         EXPECT_EQ(waiting.attrAt(71, 10), con::attribute(14, 0));
@@ -79,18 +69,7 @@ TEST(DisketteCheck, GoodDisketteLeavesTheRemovalLine) {
             engine::checkDiskette(c, s, drive);
         });
         EXPECT_EQ(rig.reads(), 0);
-        EXPECT_SCREEN(rig.screenAtQuery(1), R"(
-
-
-
-
-
-
-
-
-
-                         ■ ■ ■  Checking Diskette  ■ ■ ■
-)");
+        EXPECT_SCREEN(rig.screenAtQuery(1), disketteCheck);
         EXPECT_SCREEN(rig.screen(), std::string("\n\n\n\n\n\n\n\n\n\n                        REMOVE FORMATTED DISKETTE FROM ") +
                                         drive + ":\n");
         EXPECT_EQ(rig.screen().attrAt(25, 10), con::attribute(3, 0));
@@ -109,19 +88,7 @@ TEST(DisketteCheck, BadDisketteWarnsWaitsAndComposesItself) {
     });
     EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
     const mem::Screen& warning = rig.screenAtRead(1);
-    EXPECT_SCREEN(warning, R"(
-
-
-
-
-
-
-             WARNING!  DRIVE A: DISKETTE FORMAT ERROR HAS OCCURRED!
-             REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.
-           IF YOU WISH, RETRY THE FORMAT WITH THIS DISK AT THAT TIME.
-           (If you do not have a diskette in the drive, shame on you!)
- WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...
-)");
+    EXPECT_SCREEN(warning, disketteWarningA);
     EXPECT_EQ(warning.attrAt(14, 7), con::attribute(4, 0));   // red
     EXPECT_EQ(warning.attrAt(14, 8), con::attribute(14, 0));  // the run's colour
     EXPECT_EQ(warning.attrAt(1, 11), con::attribute(7, 0));   // plain text on the cleared cells
@@ -129,18 +96,7 @@ TEST(DisketteCheck, BadDisketteWarnsWaitsAndComposesItself) {
     EXPECT_EQ(warning.cursorRow, 13);  // the line end after a full row goes one row further
     EXPECT_EQ(rig.terminal().discardedKeys(), 1);
     EXPECT_EQ(rig.os().queriedDrives(), "A");
-    EXPECT_SCREEN(rig.screen(), R"(
-
-
-
-
-
-
-
-
-
-                     Please wait while I compose myself...
-)");
+    EXPECT_SCREEN(rig.screen(), composeMyself);
 }
 
 }  // namespace

@@ -130,21 +130,7 @@ TEST(NewDisksScreens, FormatErrorWarningAndResumeLines) {
     rig.os().exitCodes({4});
     rig.runEdition(editions::tolmera);
     const mem::Screen& warning = rig.screenAtRead(5);
-    EXPECT_SCREEN(warning, R"(
-
-
-
-
-
-
-           WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!
-           REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.
-         IF YOU WISH, RETRY THE FORMAT WITH THIS DISK AT THAT TIME.
-         Do a visual inspection of the diskette.  Does it appear to
-         be in good condition?   A binding disk will cause errors.
-
-WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...
-)");
+    EXPECT_SCREEN(warning, standardWarningScreen);
     EXPECT_COLOURS(warning, legend, R"(
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
@@ -172,20 +158,7 @@ gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg)");
     // After the key: the resume lines, during the pause after the diskette.
-    EXPECT_SCREEN(rig.screenAtPause(1), R"(
-
-
-
-
-
-
-
-
-
-           The number of diskettes to format will continue as before.
-
-                                  Please Wait...
-)");
+    EXPECT_SCREEN(rig.screenAtPause(1), resumeLines);
     // No diskette check after a format error.
     EXPECT_EQ(rig.os().queriedDrives(), "");
     // The next insert line covers what the resume lines left on rows 10 and 12.
@@ -253,18 +226,7 @@ gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
     // The key line fills row 11 exactly: row 12 stays empty.
     EXPECT_EQ(warning.row(11).size(), 80u);
     EXPECT_EQ(warning.charAt(80, 11), '.');
-    EXPECT_SCREEN(rig.screenAtPause(1), R"(
-
-
-
-
-
-
-
-
-
-                     Please wait while I compose myself...
-)");
+    EXPECT_SCREEN(rig.screenAtPause(1), composeMyself);
     EXPECT_SCREEN(rig.screenAtPause(2), R"(
 
 

@@ -1,7 +1,19 @@
-// The main menus as the operator sees them: text of every cell and, for tolmera, the colours.
+// The main menus as the operator sees them: text of every cell and, for tolmera, the colours;
+// and the screens the engine tests share with the editions' tests.
 #pragma once
+#include "tests/support/screens.hpp"
 
 namespace enginetest {
+
+using screentest::classicListingColours;
+using screentest::classicListingScreen;
+using screentest::composeMyself;
+using screentest::disketteCheck;
+using screentest::disketteWarningA;
+using screentest::notReadyB;
+using screentest::resumeLines;
+using screentest::standardWarningScreen;
+using screentest::systemDiskColours;
 
 inline constexpr const char* tolmeraMenu = R"(
  TOLMERA  Ver. 1.0

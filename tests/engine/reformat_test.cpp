@@ -220,18 +220,7 @@ TEST(ReformatRun, ADriveNotReadyIsToldOnceAndFormatRunsAnyway) {
     rig.runEdition(editions::tolmera);
     // Reads: G, B, 2, Enter, the first insert key, the second (typed ahead), the not-ready key.
     const mem::Screen& waiting = rig.screenAtRead(7);
-    EXPECT_SCREEN(waiting, R"(
-
-
-
-
-
-
-
-
-
-         DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY...
-)");
+    EXPECT_SCREEN(waiting, notReadyB);
     EXPECT_EQ(rig.terminal().discardedKeys(), 0);  // q was the second insert key
     EXPECT_EQ(rig.commands(), 2);
     EXPECT_EQ(rig.os().queriedDrives(), "BB");
