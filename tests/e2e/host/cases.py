@@ -33,8 +33,10 @@ def check(condition, message):
 
 # ---- the memory platform's screen, and comparing a pane with it ---------------------------------
 
-def memory_screen(edition, keys, read):
-    out = subprocess.run([ARGS.memscreen, edition, keys, str(read)], capture_output=True,
+def memory_screen(edition, keys, read, world=()):
+    """world: memscreen's optional arguments, the exit codes of the commands and the answers
+    of the drive queries."""
+    out = subprocess.run([ARGS.memscreen, edition, keys, str(read), *world], capture_output=True,
                          text=True, timeout=30, check=True).stdout
     text, rest = out.split("\n--\n")
     lines = rest.strip().split("\n")
@@ -44,11 +46,11 @@ def memory_screen(edition, keys, read):
     return rows, attrs, (int(cursor[1]), int(cursor[2]), cursor[3] == "1")
 
 
-def expect_same_screen(pane, edition, keys, read, title):
+def expect_same_screen(pane, edition, keys, read, title, world=()):
     """The pane shows what the memory platform shows at that key read: every character, every
     background, the foreground (and blink) of every cell that is not blank, the cursor's
     visibility (and place, when shown)."""
-    rows, attrs, (cx, cy, visible) = memory_screen(edition, keys, read)
+    rows, attrs, (cx, cy, visible) = memory_screen(edition, keys, read, world)
     text = pane.text()
     cells = pane.cells()
     problems = []

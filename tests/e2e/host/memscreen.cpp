@@ -1,12 +1,17 @@
 // Prints the screen the memory platform shows for an edition and a key script, so the host
 // end-to-end tests can compare a real terminal with it.
 //
-//   memscreen EDITION KEYS N   the screen at the N-th key read (1-based) after KEYS
+//   memscreen EDITION KEYS N [CODES [DRIVES]]
+//       the screen at the N-th key read (1-based) after KEYS; CODES: the exit codes of the
+//       commands in order, comma-separated ("0,4"); DRIVES: the answers of the drive-ready
+//       queries in order, 1 ready and 0 not ("10"). Later commands give 0, later queries ready.
+//       With CODES, COMSPEC is set (without it no command starts and every code is 1).
 //
 // KEYS are bytes, one key each (ESC is byte 27). Output: the 25 rows as UTF-8, then a line
 // "--", then 25 rows of 80 attributes as two hex digits each, then the cursor as
 // "cursor COLUMN ROW VISIBLE" (1-based).
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -38,8 +43,8 @@ const engine::Edition* byName(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        fprintf(stderr, "usage: memscreen EDITION KEYS N\n");
+    if (argc < 4 || argc > 6) {
+        fprintf(stderr, "usage: memscreen EDITION KEYS N [CODES [DRIVES]]\n");
         return 2;
     }
     const engine::Edition* edition = byName(argv[1]);
@@ -50,6 +55,21 @@ int main(int argc, char** argv) {
     }
     mem::MemoryRig rig;
     rig.keys(argv[2]);
+    if (argc > 4) {
+        rig.os().setEnvironment("COMSPEC", "C:\\COMMAND.COM");  // scripted codes need an interpreter
+        for (const char* p = argv[4]; *p != '\0';) {
+            char* end = nullptr;
+            const long code = strtol(p, &end, 10);
+            if (end == p || (*end != ',' && *end != '\0')) {
+                fprintf(stderr, "memscreen: bad exit codes %s\n", argv[4]);
+                return 2;
+            }
+            rig.os().reply(static_cast<int>(code));
+            p = *end == ',' ? end + 1 : end;
+        }
+    }
+    if (argc > 5)
+        for (const char* p = argv[5]; *p != '\0'; ++p) rig.os().driveAnswers({*p == '1'});
     rig.run([&](con::Console& c, sys::Services& s) { return engine::runEdition(c, s, *edition); });
     if (rig.reads() < n) {
         fprintf(stderr, "memscreen: only %d key reads\n", rig.reads());

@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""End-to-end format runs of the host programs in real tmux panes.
+
+    jobs.py CASE --bin DIR --memscreen PROGRAM
+
+Each case gives the program a world of its own in the pane's folder: a command interpreter
+(COMSPEC) that does the "<" and ">" redirections of its command line itself and runs the
+`format` found on PATH, a `format` that records its arguments and what it read and ends with
+the exit code its plan gives, and mtools images that make drives A: and B: ready or not. No
+real FORMAT runs. Screens are compared with the memory platform's (memscreen) where it shows
+the same moment, and with pictures of the few lines a screen holds where it does not.
+"""
+
+import argparse
+import json
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import cases as host  # noqa: E402
+from tmuxpane import Failure, Pane  # noqa: E402
+
+check = host.check
+ANSWER_FILE = os.path.join(HERE, "..", "..", "..", "dist", "KELTRO.DAT")
+IMAGE_BYTES = 1474560
+
+MENU = "Please Select Option Letter:"
+RETRY_G = "Select Letter From A thru G:"
+COMPLETE_720 = "720K DISKETTE FORMAT RUN NOW COMPLETE."
+DISKETTE_KEY_LINE = (" WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO"
+                     " CONTINUE...")
+
+# The interpreter: /C and the command line as one argument, logged as JSON, one run a line.
+# "X:\NAME" is the file NAME in the folder drive-x, NUL is /dev/null.
+COMSPEC = r'''#!PYTHON
+import json, os, shutil, subprocess, sys
+here = os.path.dirname(os.path.abspath(__file__))
+sys.stderr = open(os.path.join(here, "comspec.err"), "a")
+with open(os.path.join(here, "comspec.log"), "a") as log:
+    log.write(json.dumps(sys.argv[1:]) + "\n")
+if len(sys.argv) != 3 or sys.argv[1].upper() != "/C":
+    sys.exit(1)
+def place(name):
+    name = name.strip()
+    if name.upper() == "NUL":
+        return os.devnull
+    if len(name) > 2 and name[1] == ":":
+        return os.path.join(here, "drive-" + name[0].lower(), name[3:])
+    return os.path.join(here, name)
+line, _, output = sys.argv[2].partition(">")
+line, _, given = line.partition("<")
+words = line.split()
+program = shutil.which(words[0].lower())
+if program is None:
+    sys.exit(1)
+with open(place(given) if given else os.devnull, "rb") as i, open(place(output) if output else os.devnull, "wb") as o:
+    sys.exit(subprocess.run([program, *words[1:]], stdin=i, stdout=o).returncode)
+'''
+
+# FORMAT: each run takes the first line of its plan, "CODE" or "CODE zero IMAGE".
+FORMAT = r'''#!/bin/sh
+here=$(dirname "$0")
+printf '%s\n' "$*" >> "$here/format.args"
+printf 'format %s\n' "$*" >> "$here/events"
+cat >> "$here/format.stdin"
+echo "Format complete."
+read code action image < "$here/plan"
+sed -i 1d "$here/plan"
+if [ "$action" = zero ]; then
+    rm -f "$here/$image" && truncate -s 1474560 "$here/$image"
+fi
+exit "$code"
+'''
+
+
+# The drive query: mtools' own minfo, each run noted first.
+MINFO = """#!/bin/sh
+printf 'minfo %s\\n' "$*" >> "$(dirname "$0")/events"
+exec REAL "$@"
+"""
+
+
+# ---- the world ----------------------------------------------------------------------------------
+
+def world(pane, plan, ready=("a", "b")):
+    """COMSPEC, format on PATH, the answer file on C:, images a.img and b.img (ready: the ones
+    with a file system), and a log of everything the pane shows."""
+    pane.write_script("comspec", COMSPEC.replace("PYTHON", sys.executable, 1))
+    pane.write_script("format", FORMAT)
+    pane.write_script("minfo", MINFO.replace("REAL", shlex.quote(shutil.which("minfo")), 1))
+    with open(pane.path("plan"), "w") as f:
+        f.write("".join(line + "\n" for line in plan))
+    os.makedirs(pane.path("drive-c"))
+    with open(ANSWER_FILE, "rb") as src, open(pane.path("drive-c/KELTRO.DAT"), "wb") as dst:
+        dst.write(src.read())
+    for drive in "ab":
+        image = pane.path(drive + ".img")
+        if drive in ready:
+            subprocess.run(["mformat", "-C", "-f", "1440", "-i", image, "::"], check=True,
+                           capture_output=True, timeout=30)
+        else:
+            with open(image, "wb") as f:
+                f.truncate(IMAGE_BYTES)
+    with open(pane.path("mtoolsrc"), "w") as f:
+        f.write(f'drive a: file="{pane.path("a.img")}"\ndrive b: file="{pane.path("b.img")}"\n'
+                "mtools_skip_check=1\n")
+
+
+def start(pane, edition):
+    """The program through a launcher that sets its world (a shell of the pane's own may reset
+    PATH, so it is not left to tmux)."""
+    setting = {"MTOOLSRC": pane.path("mtoolsrc"), "COMSPEC": pane.path("comspec"),
+               "PATH": pane.dir + ":" + os.environ.get("PATH", "/usr/bin:/bin")}
+    exports = "".join(f"export {k}={shlex.quote(v)}\n" for k, v in setting.items())
+    pane.start(pane.write_script("run.sh", f"#!/bin/sh\n{exports}exec {shlex.quote(host.program(edition))}\n"))
+
+
+def expect_events(pane, events):
+    """The drive queries and FORMAT runs, in the order they happened."""
+    got = pane.read("events").splitlines()
+    check(got == events, f"the drive queries and FORMAT runs were {got}, not {events}")
+
+
+def interpreter_runs(pane):
+    with open(pane.path("comspec.log")) as f:
+        return [json.loads(line) for line in f]
+
+
+def expect_runs(pane, command_line, count):
+    runs = interpreter_runs(pane)
+    check(runs == [["/C", command_line]] * count, f"the interpreter got {runs}")
+    with open(ANSWER_FILE, "rb") as f:
+        answers = f.read()
+    with open(pane.path("format.stdin"), "rb") as f:
+        check(f.read() == answers * count, "FORMAT did not read the answer file on its input")
+
+
+def picture(*placed):
+    """A screen of 25 rows holding only the texts given as (column, row, text)."""
+    rows = [""] * 25
+    for column, row, text in placed:
+        rows[row - 1] = (rows[row - 1].ljust(column - 1) + text).rstrip()
+    return rows
+
+
+def expect_picture(pane, rows, title):
+    got = pane.text()
+    if got != rows:
+        raise Failure(f"{title}: the screen differs\n-- want:\n" + "\n".join(rows)
+                      + "\n-- got:\n" + "\n".join(got))
+
+
+def count_answer(pane, prompt, count):
+    pane.wait_for(prompt)
+    pane.literal(count)
+    pane.keys("Enter")
+
+
+def diskette_warning(pane, edition, keys, read, drive, drives):
+    """The diskette check's warning for `drive`: the memory platform's screen for the same keys
+    and drive answers (drives: memscreen's, the last one failing), its key line filling row 11."""
+    rows = pane.wait_for(f"WARNING!  DRIVE {drive}: DISKETTE FORMAT ERROR HAS OCCURRED!", timeout=10)
+    check(rows[10] == DISKETTE_KEY_LINE and len(DISKETTE_KEY_LINE) == 80,
+          "the key line is not row 11 in full:\n" + "\n".join(rows))
+    expect_same_screen(pane, edition, keys, read, "0", drives, f"the diskette warning for {drive}:")
+    pane.literal("q")
+    pane.wait_for("Please wait while I compose myself...", settle=0.05)
+    expect_picture(pane, picture((22, 10, "Please wait while I compose myself...")), "after the warning")
+
+
+def expect_same_screen(pane, edition, keys, read, codes, drives, title):
+    host.expect_same_screen(pane, edition, keys, read, title, (codes, drives))
+
+
+# ---- the cases -------------------------------------------------------------------------------------
+
+def case_two_diskettes(pane):
+    """tolmera D, two diskettes: FORMAT ends with 0 (a readable diskette), then with 4."""
+    world(pane, ["0", "4"])
+    start(pane, "tolmera")
+    pane.wait_for(MENU)
+    pane.literal("D")
+    count_answer(pane, "HOW MANY DISKETTES OF 720K", "2")
+    pane.wait_for("INSERT 720K DISKETTE # 1")
+    expect_same_screen(pane, "tolmera", "D2\r", 4, "0,4", "", "the first insert line")
+    pane.literal("x")
+    pane.wait_for("REMOVE FORMATTED DISKETTE FROM B:", timeout=10, settle=0.05)
+    expect_picture(pane, picture((25, 10, "REMOVE FORMATTED DISKETTE FROM B:")), "a good diskette")
+    pane.wait_for("INSERT 720K DISKETTE # 2", timeout=10)
+    expect_same_screen(pane, "tolmera", "D2\rx", 5, "0,4", "", "the second insert line")
+    pane.literal("y")
+    pane.wait_for("A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE", timeout=10)
+    expect_same_screen(pane, "tolmera", "D2\rxy", 6, "0,4", "", "the format-error warning")
+    pane.literal("z")
+    pane.wait_for("Please Wait...", settle=0.05)
+    expect_picture(pane, picture((12, 10, "The number of diskettes to format will continue as before."),
+                                 (35, 12, "Please Wait...")), "the resume lines")
+    pane.wait_for(COMPLETE_720, timeout=10, settle=0.05)
+    pane.wait_for(MENU, timeout=10)
+    expect_same_screen(pane, "tolmera", "D2\rxyz", 7, "0,4", "", "the menu after the run")
+    expect_runs(pane, "FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", 2)
+    # Exit code 4 is judged without asking the drive.
+    expect_events(pane, ["format B:/U/F:720", "minfo B:", "format B:/U/F:720"])
+    pane.keys("Escape")
+    host.expect_exit_screen(pane)
+
+
+def case_not_ready_after_format(pane):
+    """FORMAT ends with 0 but leaves drive B: unreadable: the diskette warning, then the
+    closing line, the completion line and the menu."""
+    world(pane, ["0 zero b.img"])
+    start(pane, "tolmera")
+    pane.wait_for(MENU)
+    pane.literal("D")
+    count_answer(pane, "HOW MANY DISKETTES OF 720K", "1")
+    pane.wait_for("INSERT 720K DISKETTE # 1")
+    pane.literal("x")
+    diskette_warning(pane, "tolmera", "D1\rx", 5, "B", "0")
+    expect_events(pane, ["format B:/U/F:720", "minfo B:"])
+    pane.wait_for(COMPLETE_720, timeout=10, settle=0.05)
+    pane.wait_for(MENU, timeout=10)
+    expect_runs(pane, "FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", 1)
+    pane.keys("Escape")
+    host.expect_exit_screen(pane)
+
+
+def case_reformat_menu(pane):
+    """tolmera's reformat menu: C and ESC go back to the main menu as it stood; any other key
+    runs reformat job B, after which the main menu is restored with its retry prompt."""
+    world(pane, ["0"])
+    start(pane, "tolmera")
+    pane.wait_for(MENU)
+    pane.literal("x")
+    before = pane.wait_for(RETRY_G)
+    keys = "x"
+    for back, name in (("C", "C"), ("Escape", "\x1b")):
+        pane.literal("G")
+        pane.wait_for("R E F O R M A T   M E N U")
+        expect_same_screen(pane, "tolmera", keys + "G", len(keys) + 2, "0", "", "the reformat menu")
+        pane.keys(back)
+        pane.wait_for(lambda rows: not any("R E F O R M A T" in r for r in rows))
+        check(pane.text() == before, f"after G and {back} the main menu is not as it was:\n"
+              + "\n".join(pane.text()))
+        keys += "G" + name
+        expect_same_screen(pane, "tolmera", keys, len(keys) + 1, "0", "", f"the menu after G {back}")
+    pane.literal("G")
+    pane.wait_for("R E F O R M A T   M E N U")
+    pane.literal("x")
+    count_answer(pane, "DISKETTES DO YOU WISH TO REFORMAT?", "1")
+    pane.wait_for("DISKETTE # 1 IN B:")
+    pane.literal("k")
+    pane.wait_for("REMOVE REFORMATTED DISKETTE FROM B:", timeout=10, settle=0.05)
+    expect_picture(pane, picture((24, 10, "REMOVE REFORMATTED DISKETTE FROM B:")), "the removal line")
+    pane.wait_for("REFORMAT RUN NOW COMPLETE.", timeout=10, settle=0.05)
+    pane.wait_for(RETRY_G, timeout=10)
+    check(pane.text() == before, "after the run the main menu is not as it was:\n" + "\n".join(pane.text()))
+    keys += "Gx1\rk"
+    expect_same_screen(pane, "tolmera", keys, len(keys) + 1, "0", "", "the menu after the run")
+    expect_runs(pane, "FORMAT B:/Q/U < C:\\KELTRO.DAT > NUL", 1)
+    # The drive check before FORMAT; the two-drive editions end with the removal line alone.
+    expect_events(pane, ["minfo B:", "format B:/Q/U"])
+    pane.keys("Escape")
+    host.expect_exit_screen(pane)
+
+
+def case_classic_run(pane):
+    """keltro-classic-a35 from its notice to its exit, through one diskette whose FORMAT
+    fails: the classic run looks at no exit code."""
+    world(pane, ["4"])
+    start(pane, "keltro-classic-a35")
+    pane.wait_for("Please Press ESC to Continue:")
+    expect_same_screen(pane, "keltro-classic-a35", "", 1, "4", "", "the notice")
+    pane.literal("n")
+    rows = pane.wait_for(MENU)
+    expect_same_screen(pane, "keltro-classic-a35", "n", 2, "4", "", "the classic menu")
+    check(not any("To Exit" in r or "Press ESC" in r for r in rows), "the classic menu shows hint lines")
+    pane.keys("Escape")
+    pane.wait_for(RETRY_G)
+    expect_same_screen(pane, "keltro-classic-a35", "n\x1b", 3, "4", "", "ESC at the classic menu")
+    pane.literal("B")
+    count_answer(pane, "DO YOU WISH TO FORMAT?", "1")
+    pane.wait_for("DISKETTE # 1")
+    pane.literal("k")
+    pane.wait_for("- DONE -", timeout=10, settle=0.05)
+    expect_picture(pane, picture((20, 10, "- DONE -  REMOVE FORMATTED DISKETTE FROM B:")), "the done line")
+    pane.wait_for("RUN NOW COMPLETE.", timeout=10, settle=0.05)
+    pane.wait_for(MENU, timeout=10)
+    expect_same_screen(pane, "keltro-classic-a35", "n\x1bB1\rk", 7, "4", "", "the menu after the run")
+    expect_runs(pane, "FORMAT B: < C:\\KELTRO.DAT > NUL", 1)
+    expect_events(pane, ["format B:"])  # the classic editions never ask the drive
+    pane.literal("G")
+    host.expect_exit_screen(pane)
+
+
+def pyrdex_reformat(pane):
+    start(pane, "pyrdex")
+    pane.wait_for(MENU)
+    pane.literal("E")
+    pane.wait_for("R E F O R M A T   M E N U")
+    pane.literal("k")
+    count_answer(pane, "DISKETTES DO YOU WISH TO REFORMAT?", "1")
+    pane.wait_for("DISKETTE # 1 IN A:")
+    pane.literal("k")
+
+
+def case_pyrdex_reformat(pane):
+    """pyrdex's reformat run: the drive check, the quick FORMAT, the diskette check."""
+    world(pane, ["0"])
+    pyrdex_reformat(pane)
+    pane.wait_for("REMOVE FORMATTED DISKETTE FROM A:", timeout=10, settle=0.05)
+    expect_picture(pane, picture((25, 10, "REMOVE FORMATTED DISKETTE FROM A:")), "a good diskette")
+    expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
+    expect_runs(pane, "FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL", 1)
+    pane.wait_for("REFORMAT RUN NOW COMPLETE.", timeout=10, settle=0.05)
+    pane.wait_for(MENU, timeout=10)
+    expect_same_screen(pane, "pyrdex", "Ek1\rk", 6, "0", "", "the menu after the run")
+    pane.keys("Escape")
+    host.expect_exit_screen(pane)
+
+
+def case_pyrdex_reformat_bad_diskette(pane):
+    world(pane, ["0 zero a.img"])
+    pyrdex_reformat(pane)
+    diskette_warning(pane, "pyrdex", "Ek1\rk", 6, "A", "10")
+    expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
+    pane.wait_for("REFORMAT RUN NOW COMPLETE.", timeout=10, settle=0.05)
+    pane.wait_for(MENU, timeout=10)
+    expect_runs(pane, "FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL", 1)
+    pane.keys("Escape")
+    host.expect_exit_screen(pane)
+
+
+CASES = {
+    "two_diskettes": case_two_diskettes,
+    "not_ready_after_format": case_not_ready_after_format,
+    "reformat_menu": case_reformat_menu,
+    "classic_run": case_classic_run,
+    "pyrdex_reformat": case_pyrdex_reformat,
+    "pyrdex_reformat_bad_diskette": case_pyrdex_reformat_bad_diskette,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--memscreen", required=True)
+    host.ARGS = parser.parse_args()
+    name = host.ARGS.case
+    with Pane("jobs-" + name.replace("_", "-")) as pane:
+        try:
+            CASES[name](pane)
+        except Failure as e:
+            print(f"FAIL {name}: {e}", file=sys.stderr)
+            return 1
+    print(f"ok {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
