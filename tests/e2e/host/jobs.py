@@ -160,6 +160,14 @@ def count_answer(pane, prompt, count):
     pane.keys("Enter")
 
 
+def closing(pane, placed, edition, keys, pause, codes, drives, title):
+    """A screen that stands through a pause: only the texts `placed` (column, row, text), and
+    what the memory platform shows at its pause number `pause` for the same keys and world."""
+    pane.wait_for(placed[-1][2], timeout=10, settle=0.05)
+    expect_picture(pane, picture(*placed), title)
+    expect_same_screen(pane, edition, keys, f"p{pause}", codes, drives, title)
+
+
 def diskette_warning(pane, edition, keys, read, drive, drives):
     """The diskette check's warning for `drive`: the memory platform's screen for the same keys
     and drive answers (drives: memscreen's, the last one failing), its key line filling row 11."""
@@ -168,8 +176,8 @@ def diskette_warning(pane, edition, keys, read, drive, drives):
           "the key line is not row 11 in full:\n" + "\n".join(rows))
     expect_same_screen(pane, edition, keys, read, "0", drives, f"the diskette warning for {drive}:")
     pane.literal("q")
-    pane.wait_for("Please wait while I compose myself...", settle=0.05)
-    expect_picture(pane, picture((22, 10, "Please wait while I compose myself...")), "after the warning")
+    closing(pane, [(22, 10, "Please wait while I compose myself...")], edition, keys + "q", 1, "0", drives,
+            "after the warning")
 
 
 def expect_same_screen(pane, edition, keys, read, codes, drives, title):
@@ -188,18 +196,17 @@ def case_two_diskettes(pane):
     pane.wait_for("INSERT 720K DISKETTE # 1")
     expect_same_screen(pane, "tolmera", "D2\r", 4, "0,4", "", "the first insert line")
     pane.literal("x")
-    pane.wait_for("REMOVE FORMATTED DISKETTE FROM B:", timeout=10, settle=0.05)
-    expect_picture(pane, picture((25, 10, "REMOVE FORMATTED DISKETTE FROM B:")), "a good diskette")
+    closing(pane, [(25, 10, "REMOVE FORMATTED DISKETTE FROM B:")], "tolmera", "D2\rxyz", 1, "0,4", "",
+            "a good diskette")
     pane.wait_for("INSERT 720K DISKETTE # 2", timeout=10)
     expect_same_screen(pane, "tolmera", "D2\rx", 5, "0,4", "", "the second insert line")
     pane.literal("y")
     pane.wait_for("A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE", timeout=10)
     expect_same_screen(pane, "tolmera", "D2\rxy", 6, "0,4", "", "the format-error warning")
     pane.literal("z")
-    pane.wait_for("Please Wait...", settle=0.05)
-    expect_picture(pane, picture((12, 10, "The number of diskettes to format will continue as before."),
-                                 (35, 12, "Please Wait...")), "the resume lines")
-    pane.wait_for(COMPLETE_720, timeout=10, settle=0.05)
+    closing(pane, [(12, 10, "The number of diskettes to format will continue as before."),
+                   (35, 12, "Please Wait...")], "tolmera", "D2\rxyz", 2, "0,4", "", "the resume lines")
+    closing(pane, [(23, 7, COMPLETE_720)], "tolmera", "D2\rxyz", 3, "0,4", "", "the completion line")
     pane.wait_for(MENU, timeout=10)
     expect_same_screen(pane, "tolmera", "D2\rxyz", 7, "0,4", "", "the menu after the run")
     expect_runs(pane, "FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", 2)
@@ -221,7 +228,7 @@ def case_not_ready_after_format(pane):
     pane.literal("x")
     diskette_warning(pane, "tolmera", "D1\rx", 5, "B", "0")
     expect_events(pane, ["format B:/U/F:720", "minfo B:"])
-    pane.wait_for(COMPLETE_720, timeout=10, settle=0.05)
+    closing(pane, [(23, 7, COMPLETE_720)], "tolmera", "D1\rxq", 2, "0", "0", "the completion line")
     pane.wait_for(MENU, timeout=10)
     expect_runs(pane, "FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", 1)
     pane.keys("Escape")
@@ -253,12 +260,13 @@ def case_reformat_menu(pane):
     count_answer(pane, "DISKETTES DO YOU WISH TO REFORMAT?", "1")
     pane.wait_for("DISKETTE # 1 IN B:")
     pane.literal("k")
-    pane.wait_for("REMOVE REFORMATTED DISKETTE FROM B:", timeout=10, settle=0.05)
-    expect_picture(pane, picture((24, 10, "REMOVE REFORMATTED DISKETTE FROM B:")), "the removal line")
-    pane.wait_for("REFORMAT RUN NOW COMPLETE.", timeout=10, settle=0.05)
+    keys += "Gx1\rk"
+    closing(pane, [(24, 10, "REMOVE REFORMATTED DISKETTE FROM B:")], "tolmera", keys, 1, "0", "",
+            "the removal line")
+    closing(pane, [(23, 7, "3½ DISKETTE REFORMAT RUN NOW COMPLETE.")], "tolmera", keys, 2, "0", "",
+            "the completion line")
     pane.wait_for(RETRY_G, timeout=10)
     check(pane.text() == before, "after the run the main menu is not as it was:\n" + "\n".join(pane.text()))
-    keys += "Gx1\rk"
     expect_same_screen(pane, "tolmera", keys, len(keys) + 1, "0", "", "the menu after the run")
     expect_runs(pane, "FORMAT B:/Q/U < C:\\KELTRO.DAT > NUL", 1)
     # The drive check before FORMAT; the two-drive editions end with the removal line alone.
@@ -285,11 +293,13 @@ def case_classic_run(pane):
     count_answer(pane, "DO YOU WISH TO FORMAT?", "1")
     pane.wait_for("DISKETTE # 1")
     pane.literal("k")
-    pane.wait_for("- DONE -", timeout=10, settle=0.05)
-    expect_picture(pane, picture((20, 10, "- DONE -  REMOVE FORMATTED DISKETTE FROM B:")), "the done line")
-    pane.wait_for("RUN NOW COMPLETE.", timeout=10, settle=0.05)
+    run = "n\x1bB1\rk"
+    closing(pane, [(20, 10, "- DONE -  REMOVE FORMATTED DISKETTE FROM B:")], "keltro-classic-a35", run, 1,
+            "4", "", "the done line")
+    closing(pane, [(20, 7, "1.2 Meg. DISKETTE FORMAT RUN NOW COMPLETE.")], "keltro-classic-a35", run, 2,
+            "4", "", "the completion line")
     pane.wait_for(MENU, timeout=10)
-    expect_same_screen(pane, "keltro-classic-a35", "n\x1bB1\rk", 7, "4", "", "the menu after the run")
+    expect_same_screen(pane, "keltro-classic-a35", run, 7, "4", "", "the menu after the run")
     expect_runs(pane, "FORMAT B: < C:\\KELTRO.DAT > NUL", 1)
     expect_events(pane, ["format B:"])  # the classic editions never ask the drive
     pane.literal("G")
@@ -311,11 +321,12 @@ def case_pyrdex_reformat(pane):
     """pyrdex's reformat run: the drive check, the quick FORMAT, the diskette check."""
     world(pane, ["0"])
     pyrdex_reformat(pane)
-    pane.wait_for("REMOVE FORMATTED DISKETTE FROM A:", timeout=10, settle=0.05)
-    expect_picture(pane, picture((25, 10, "REMOVE FORMATTED DISKETTE FROM A:")), "a good diskette")
+    closing(pane, [(25, 10, "REMOVE FORMATTED DISKETTE FROM A:")], "pyrdex", "Ek1\rk", 1, "0", "",
+            "a good diskette")
     expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
     expect_runs(pane, "FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL", 1)
-    pane.wait_for("REFORMAT RUN NOW COMPLETE.", timeout=10, settle=0.05)
+    closing(pane, [(23, 7, "3½ DISKETTE REFORMAT RUN NOW COMPLETE.")], "pyrdex", "Ek1\rk", 2, "0", "",
+            "the completion line")
     pane.wait_for(MENU, timeout=10)
     expect_same_screen(pane, "pyrdex", "Ek1\rk", 6, "0", "", "the menu after the run")
     pane.keys("Escape")
@@ -327,7 +338,8 @@ def case_pyrdex_reformat_bad_diskette(pane):
     pyrdex_reformat(pane)
     diskette_warning(pane, "pyrdex", "Ek1\rk", 6, "A", "10")
     expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
-    pane.wait_for("REFORMAT RUN NOW COMPLETE.", timeout=10, settle=0.05)
+    closing(pane, [(23, 7, "3½ DISKETTE REFORMAT RUN NOW COMPLETE.")], "pyrdex", "Ek1\rkq", 2, "0", "10",
+            "the completion line")
     pane.wait_for(MENU, timeout=10)
     expect_runs(pane, "FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL", 1)
     pane.keys("Escape")

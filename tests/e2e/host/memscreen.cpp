@@ -2,7 +2,8 @@
 // end-to-end tests can compare a real terminal with it.
 //
 //   memscreen EDITION KEYS N [CODES [DRIVES]]
-//       the screen at the N-th key read (1-based) after KEYS; CODES: the exit codes of the
+//       the screen at the N-th key read (1-based) after KEYS, or with N as pN at the N-th
+//       wait on the clock (a pause; what stands while it lasts); CODES: the exit codes of the
 //       commands in order, comma-separated ("0,4"); DRIVES: the answers of the drive-ready
 //       queries in order, 1 ready and 0 not ("10"). Later commands give 0, later queries ready.
 //       With CODES, COMSPEC is set (without it no command starts and every code is 1).
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const engine::Edition* edition = byName(argv[1]);
-    const int n = atoi(argv[3]);
+    const bool pause = argv[3][0] == 'p';
+    const int n = atoi(argv[3] + (pause ? 1 : 0));
     if (edition == nullptr || n < 1) {
         fprintf(stderr, "memscreen: unknown edition or bad read number\n");
         return 2;
@@ -71,11 +73,13 @@ int main(int argc, char** argv) {
     if (argc > 5)
         for (const char* p = argv[5]; *p != '\0'; ++p) rig.os().driveAnswers({*p == '1'});
     rig.run([&](con::Console& c, sys::Services& s) { return engine::runEdition(c, s, *edition); });
-    if (rig.reads() < n) {
-        fprintf(stderr, "memscreen: only %d key reads\n", rig.reads());
+    const mem::Moment moment = pause ? mem::Moment::Pause : mem::Moment::Read;
+    const int moments = rig.terminal().count(moment);
+    if (moments < n) {
+        fprintf(stderr, "memscreen: only %d %s\n", moments, pause ? "pauses" : "key reads");
         return 1;
     }
-    const mem::Screen& screen = rig.screenAtRead(n);
+    const mem::Screen& screen = rig.terminal().screenAt(moment, n);
     std::string out = screen.text();
     out += "\n--\n";
     char hex[4];
