@@ -20,6 +20,10 @@ void afterChild() {
     if (running != nullptr) running->afterChild();
 }
 
+void beforeQuery() {
+    if (running != nullptr) running->show();
+}
+
 }  // namespace
 
 int startEdition(const engine::Edition& edition) {
@@ -29,6 +33,7 @@ int startEdition(const engine::Edition& edition) {
     host::setTerminateHook(host::HostTerminal::restore);
     host::setBeforeChildHook(beforeChild);
     host::setAfterChildHook(afterChild);
+    host::setBeforeQueryHook(beforeQuery);
 
     static host::HostOs os;
     con::Console console(terminal);

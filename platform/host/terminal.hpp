@@ -35,6 +35,8 @@ public:
     // For the OS glue: before a child starts, and after it ended.
     void beforeChild();
     void afterChild();
+    // Before a drive query: what the engine drew is shown while the drive is asked.
+    void show() { flush(); }
     // Every way out other than finish (async-signal-safe).
     static void restore();
 

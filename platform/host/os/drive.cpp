@@ -11,6 +11,7 @@ bool HostOs::freeSpace(char driveLetter) {
     if (!letter) return false;
     char minfo[4096];
     if (!findOnPath("minfo", minfo, sizeof minfo)) return false;
+    beforeDriveQuery();
     const char drive[] = {driveLetter, ':', 0};
     const char* const argv[] = {minfo, drive, nullptr};
     // Its report and any complaint about a missing diskette stay off the screen.

@@ -20,6 +20,7 @@ namespace {
 void (*terminateHook)() = nullptr;
 void (*beforeChildHook)() = nullptr;
 void (*afterChildHook)() = nullptr;
+void (*beforeQueryHook)() = nullptr;
 
 // The saved screen is the program's only allocation: 80x25 cells of two bytes.
 constexpr uint16_t screenBytes = 4000;
@@ -52,6 +53,10 @@ int runChild(const std::vector<const char*>& argv) {
 void setTerminateHook(void (*hook)()) { terminateHook = hook; }
 void setBeforeChildHook(void (*hook)()) { beforeChildHook = hook; }
 void setAfterChildHook(void (*hook)()) { afterChildHook = hook; }
+void setBeforeQueryHook(void (*hook)()) { beforeQueryHook = hook; }
+void beforeDriveQuery() {
+    if (beforeQueryHook) beforeQueryHook();
+}
 
 const char* HostOs::environment(const char* name) {
     for (char** entry = environ; entry && *entry; ++entry) {

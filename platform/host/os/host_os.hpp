@@ -28,8 +28,12 @@ public:
 // Hooks of the terminal glue. The terminate hook restores the terminal before the program
 // ends; the child hooks bracket every runInterpreter and runFile (flush the screen and hand
 // the terminal over, then take it back). The drive query's minfo is not bracketed: it never
-// touches the terminal. nullptr removes a hook; none is set at start.
+// touches the terminal, but the screen must be shown before it (the check lines stand there
+// while the drive is asked): the query hook does that. nullptr removes a hook; none is set at
+// start.
 void setTerminateHook(void (*hook)());
+void setBeforeQueryHook(void (*hook)());
+void beforeDriveQuery();  // for the drive query itself
 void setBeforeChildHook(void (*hook)());
 void setAfterChildHook(void (*hook)());
 

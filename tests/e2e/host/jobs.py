@@ -77,9 +77,12 @@ exit "$code"
 '''
 
 
-# The drive query: mtools' own minfo, each run noted first.
+# The drive query: mtools' own minfo, each run noted first; a slow drive when the file
+# minfo.delay holds a number of seconds.
 MINFO = """#!/bin/sh
-printf 'minfo %s\\n' "$*" >> "$(dirname "$0")/events"
+here=$(dirname "$0")
+printf 'minfo %s\\n' "$*" >> "$here/events"
+[ -f "$here/minfo.delay" ] && sleep "$(cat "$here/minfo.delay")"
 exec REAL "$@"
 """
 
@@ -346,7 +349,23 @@ def case_pyrdex_reformat_bad_diskette(pane):
     host.expect_exit_screen(pane)
 
 
+def case_check_lines_while_asking(pane):
+    """A slow drive: the drive check line, and after FORMAT the diskette check line, stand on
+    the screen while the drive is asked."""
+    world(pane, ["0"])
+    with open(pane.path("minfo.delay"), "w") as f:
+        f.write("2\n")
+    pyrdex_reformat(pane)
+    for line in ("■ ■ ■  Checking drive A:  ■ ■ ■", "■ ■ ■  Checking Diskette  ■ ■ ■"):
+        rows = pane.wait_for(line, timeout=10)
+        check(rows[9].startswith(" " * 25 + line), f"{line!r} is not at column 26 of row 10:\n"
+              + "\n".join(rows))
+    pane.wait_for("REMOVE FORMATTED DISKETTE FROM A:", timeout=15)
+    expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
+
+
 CASES = {
+    "check_lines_while_asking": case_check_lines_while_asking,
     "two_diskettes": case_two_diskettes,
     "not_ready_after_format": case_not_ready_after_format,
     "reformat_menu": case_reformat_menu,
