@@ -111,10 +111,15 @@ TEST_P(PyrdexReformatRun, EndsEachDisketteWithTheDisketteCheck) {
     EXPECT_FALSE(rig.screenAtRead(5).cursorVisible);
     EXPECT_SCREEN(rig.screenAtQuery(1), driveCheckA);
     EXPECT_SCREEN(rig.screenAtCommand(1), pyrdexReformatProgress);
-    if (c.exitCode != 4) EXPECT_SCREEN(rig.screenAtQuery(2), disketteCheck);
-    if (keyWait) EXPECT_SCREEN(rig.screenAtRead(6), c.exitCode == 4 ? standardWarningScreen : disketteWarningA);
-    if (c.exitCode != 4 && !c.readyAfter)
+    if (c.exitCode != 4) {
+        EXPECT_SCREEN(rig.screenAtQuery(2), disketteCheck);
+    }
+    if (keyWait) {
+        EXPECT_SCREEN(rig.screenAtRead(6), c.exitCode == 4 ? standardWarningScreen : disketteWarningA);
+    }
+    if (c.exitCode != 4 && !c.readyAfter) {
         EXPECT_COLOURS(rig.screenAtRead(6), legend, disketteWarningColours);
+    }
 
     // The closing line stands alone during the 36-tick pause after the diskette.
     EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36}));
