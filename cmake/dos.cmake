@@ -19,6 +19,7 @@ find_program(DOS_OBJCOPY objcopy REQUIRED)
 find_program(DOS_NM nm REQUIRED)
 find_program(DOS_MFORMAT mformat REQUIRED)
 find_program(DOS_MCOPY mcopy REQUIRED)
+find_program(DOS_NASM nasm REQUIRED)
 
 set(DOS_SOURCE ${CMAKE_SOURCE_DIR}/platform/dos)
 set(DOS_DOUBLES_SOURCE ${CMAKE_SOURCE_DIR}/tests/e2e/dos/doubles)
@@ -99,10 +100,11 @@ function(dos_build)
   dos_object_library(dos_runtime ${DOS_SOURCE}/runtime.cpp)
   # Keep the loops of memcpy and friends from being turned back into calls to themselves.
   target_compile_options(dos_runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-patterns)
-  dos_object_library(dos_platform ${DOS_SOURCE}/terminal.cpp ${DOS_SOURCE}/os.cpp ${DOS_SOURCE}/exec.cpp)
+  dos_object_library(dos_platform ${DOS_SOURCE}/terminal.cpp ${DOS_SOURCE}/video.cpp ${DOS_SOURCE}/os.cpp
+    ${DOS_SOURCE}/handlers.cpp ${DOS_SOURCE}/exec.cpp)
 
   # The test programs: FORMAT and COMSPEC doubles, the runner, the memory eater, the key
-  # stuffer, the key-read screen dumper.
+  # stuffer, the key-read screen dumper, the trap for what DOSBox does not do.
   set(doubles ${DOS_OUT}/doubles)
   dos_object_library(dos_double ${DOS_DOUBLES_SOURCE}/double.cpp)
   foreach(d fmtdbl cmddbl runner eatmem stuff)
@@ -119,6 +121,12 @@ function(dos_build)
   dos_program(NAME STUFF OUTPUT ${doubles} OBJECTS ${start_objects}
     LIBRARIES dos_stuff dos_runtime dos_platform)
   dos_program(NAME KEYDUMP OUTPUT ${doubles} OBJECTS ${obj}/keydump.o)
+  # The stand-in for real DOS's critical errors, break handling and video BIOS limits.
+  add_custom_command(OUTPUT ${doubles}/TRAP.COM
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${doubles}
+    COMMAND ${DOS_NASM} -f bin -o ${doubles}/TRAP.COM ${DOS_DOUBLES_SOURCE}/trap.asm
+    DEPENDS ${DOS_DOUBLES_SOURCE}/trap.asm VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY DOS_PROGRAM_FILES ${doubles}/TRAP.COM)
 
   # The editions, once the libraries they are made of exist in the tree.
   set(editions_built)

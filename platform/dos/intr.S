@@ -1,5 +1,5 @@
-# The two pieces that must be written in assembly: exec, which may lose every register
-# including SS:SP, and the critical-error handler, which DOS enters with an interrupt.
+# The pieces that must be written in assembly: exec, which may lose every register
+# including SS:SP, and the break and critical-error handlers, which DOS enters with an interrupt.
         .code16
         .section .note.GNU-stack,"",@progbits
 
@@ -42,12 +42,51 @@ dos_exec:
 .Lsaved_ss:
         .word   0
 
-# int 24h while the free-space query runs: no "Abort, Retry, Fail?" prompt, the answer in
-# dos_critical_answer (3 fail, 0 ignore) goes straight back to DOS.
+# int 24h for the whole run except while a child runs: never DOS's "Abort, Retry, Fail"
+# prompt. The answer is Fail where AH allows it, else Ignore: an answer AH forbids becomes
+# Abort in DOS, which would end the program in the middle of a run. Where neither is allowed,
+# Ignore still is the answer: DOS then takes what it must, and a Retry could go on for ever
+# on a drive that never gets ready. Before DOS 3.0 the bits mean nothing and there is no
+# Fail (dos_critical_fail_bit stays 0). Every error is marked in dos_critical_error: after an
+# Ignore, DOS goes on as if the call had worked, and the program must still take it as failed.
         .section .text.dos_critical,"ax",@progbits
-        .globl dos_critical_handler, dos_critical_answer
+        .globl dos_critical_handler, dos_critical_fail_bit, dos_critical_error
 dos_critical_handler:
-        movb    %cs:dos_critical_answer, %al
-        iret
-dos_critical_answer:
-        .byte   3
+        movb    $1, %cs:dos_critical_error
+        movb    $0, %al
+        testb   %ah, %cs:dos_critical_fail_bit
+        jz      1f
+        movb    $3, %al
+1:      iret
+dos_critical_fail_bit:
+        .byte   0
+dos_critical_error:
+        .byte   0
+
+# int 23h, which DOS calls on Ctrl-C or Ctrl-Break at a key read: dos_break_cleanup leaves
+# a usable screen, then the handler found at start decides, with the stack as DOS left it,
+# so the program ends the way it always did. The C++ code addresses the stack through ESP
+# and may use every 32-bit register.
+        .section .text.dos_break,"ax",@progbits
+        .globl dos_break_handler, dos_break_previous
+dos_break_handler:
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    %cs, %ax
+        movw    %ax, %ds
+        movw    %ax, %es
+        cld
+        movzwl  %sp, %esp
+        calll   dos_break_cleanup
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+        ljmp    *%cs:dos_break_previous
+        .balign 2
+dos_break_previous:
+        .word   0, 0

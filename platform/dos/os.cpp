@@ -1,21 +1,15 @@
 #include "platform/dos/os.hpp"
 
 #include "platform/dos/dos.hpp"
+#include "platform/dos/handlers.hpp"
 
-extern "C" {
-void dos_critical_handler();
-extern uint8_t dos_critical_answer;
-extern char __shrink_paras[];  // from the linker script: the value is the symbol's address
-}
+extern "C" char __shrink_paras[];  // from the linker script: the value is the symbol's address
 
 namespace dos {
 
 namespace {
 
 constexpr uint16_t pspEnvironment = 0x2C;
-constexpr uint8_t criticalErrorVector = 0x24;
-constexpr uint8_t answerIgnore = 0;
-constexpr uint8_t answerFail = 3;  // DOS 3.1 and later
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -109,8 +103,10 @@ bool DosOs::findFile(const char* directory, const char* file, char* path, int pa
     r.ax = 0x4E00;
     r.cx = 0;  // normal files only: no directories, volume labels, hidden or system files
     r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(pattern));
+    // A drive that fails (no diskette, an unformatted one) holds nothing to run.
+    clearCriticalError();
     int21(r);
-    if (r.carry) return false;
+    if (r.carry || criticalErrorSince()) return false;
 
     const char* found = reinterpret_cast<const char*>(dta + 0x1E);
     const size_t foundLength = length(found);
@@ -123,26 +119,31 @@ bool DosOs::findFile(const char* directory, const char* file, char* path, int pa
 int DosOs::runInterpreter(const char* path, const char* commandLine) {
     CommandTail tail;
     if (!makeTail(tail, " /C ", commandLine)) return -1;
-    return execute(path, tail);
+    return runChild(path, tail);
 }
 
 int DosOs::runFile(const char* path, const char* arguments) {
     CommandTail tail;
     if (!makeTail(tail, "", arguments)) return -1;
-    return execute(path, tail);
+    return runChild(path, tail);
+}
+
+// A child meets DOS's own prompts and break handling, as it would from the command prompt.
+int DosOs::runChild(const char* path, const CommandTail& tail) {
+    lendHandlersToChild();
+    const int code = execute(path, tail);
+    takeHandlersBack();
+    return code;
 }
 
 bool DosOs::freeSpace(char driveLetter) {
-    const FarPointer saved = getVector(criticalErrorVector);
-    // Fail exists from DOS 3.1 on; before it only ignore keeps the prompt away.
-    dos_critical_answer = version() >= 310 ? answerFail : answerIgnore;
-    setVector(criticalErrorVector, {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&dos_critical_handler)), codeSegment()});
     Regs r;
     r.ax = 0x3600;
     r.dx = static_cast<uint16_t>(upper(driveLetter) - 'A' + 1);
+    clearCriticalError();
     int21(r);
-    setVector(criticalErrorVector, saved);
-    return r.ax != 0xFFFF;
+    // After an error answered with Ignore, DOS answers from whatever its buffers held.
+    return r.ax != 0xFFFF && !criticalErrorSince();
 }
 
 void DosOs::print(const char* text) { writeText(stdoutHandle, text); }
@@ -184,11 +185,11 @@ void DosOs::release(void* block) {
 }
 
 void DosOs::terminate(uint8_t exitCode, const char* message) {
+    terminal_.leave(0x07);
     if (message) {
         print(message);
         print("\r\n");
     }
-    terminal_.showCursor(true);
     exitProgram(exitCode);
 }
 

@@ -1,5 +1,6 @@
 // The OS seam on DOS: the environment of the PSP, file search with 4Eh, exec, the free-space
-// query under a critical-error handler of our own, the memory block and its one allocation.
+// query, the memory block and its one allocation. Every disk access runs under the program's
+// own critical-error handler (handlers.hpp), which marks an error for the caller to see.
 #pragma once
 #include <stdint.h>
 
@@ -7,6 +8,8 @@
 #include "system/os.hpp"
 
 namespace dos {
+
+struct CommandTail;
 
 class DosOs final : public sys::Os {
 public:
@@ -28,6 +31,8 @@ public:
     bool bareProgramNames() const override { return false; }
 
 private:
+    int runChild(const char* path, const CommandTail& tail);
+
     DosTerminal& terminal_;
     // Values handed out by environment(): the environment lies outside our segment, so each
     // value is copied; two buffers, since a caller may hold PATH while it asks for COMSPEC.

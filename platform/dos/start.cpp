@@ -4,14 +4,20 @@
 
 #include "console/console.hpp"
 #include "engine/engine.hpp"
+#include "platform/dos/handlers.hpp"
 #include "platform/dos/os.hpp"
 #include "platform/dos/terminal.hpp"
 #include "system/services.hpp"
 
 int startEdition(const engine::Edition& edition) {
     dos::DosTerminal terminal;
+    if (!terminal.takeScreen()) return 1;
+    dos::installHandlers(terminal);
     dos::DosOs os(terminal);
     con::Console console(terminal);
     sys::Services services(os);
-    return engine::runEdition(console, services, edition);
+    const int code = engine::runEdition(console, services, edition);
+    // The exit sequence has blanked the screen in its colours: a mode put back keeps them.
+    terminal.leave(terminal.get(0, 0).attr);
+    return code;
 }

@@ -10,6 +10,9 @@ namespace {
 constexpr uint32_t ticksPerDay = 0x1800B0;
 constexpr uint16_t hiddenCursor = 0x2000;
 constexpr uint8_t monochromeMode = 7;
+constexpr uint8_t normalColours = 0x07;
+// The exit sequence's yellow on black, in which a program ends normally.
+constexpr uint8_t exitColours = con::attribute(14, 0);
 
 uint16_t cellOffset(int column, int row) { return static_cast<uint16_t>((row * con::columns + column) * 2); }
 
@@ -17,11 +20,7 @@ uint16_t cellOffset(int column, int row) { return static_cast<uint16_t>((row * c
 
 DosTerminal::DosTerminal() {
     readVideoMode();
-    Regs r;
-    r.ax = 0x0300;
-    int10(r);
-    if ((r.cx & hiddenCursor) == 0) cursorShape_ = r.cx;
-    else cursorShape_ = videoSegment_ == 0xB000 ? 0x0B0C : 0x0607;
+    readCursorShape();
     // 0Ch on a redirected standard input hangs some DOS versions (DOSBox among them), and the
     // console functions at the end of a file return garbage forever: a file is read with 3Fh
     // instead. NUL holds no keys at all (DOSBox's answers every read with a zero byte).
@@ -29,6 +28,28 @@ DosTerminal::DosTerminal() {
     keysFromFile_ = (device & characterDevice) == 0;
     noKeys_ = (device & characterDevice) != 0 && (device & nulDevice) != 0;
     lastTicks_ = peek32(biosData, biosTicks);
+}
+
+bool DosTerminal::takeScreen() {
+    if (!mode_.take()) {
+        writeText(stderrHandle, "The screen cannot be switched to 80 columns by 25 rows.\r\n");
+        return false;
+    }
+    readVideoMode();
+    readCursorShape();
+    return true;
+}
+
+void DosTerminal::readCursorShape() {
+    Regs r;
+    r.ax = 0x0300;
+    int10(r);
+    if ((r.cx & hiddenCursor) == 0) cursorShape_ = r.cx;
+    else cursorShape_ = videoSegment_ == 0xB000 ? 0x0B0C : 0x0607;
+}
+
+void DosTerminal::leave(uint8_t attr) {
+    if (!mode_.giveBack(attr)) showCursor(true);
 }
 
 void DosTerminal::readVideoMode() {
@@ -131,9 +152,23 @@ void DosTerminal::waitTicks(uint32_t start, uint32_t count) {
 void DosTerminal::bell() { putChar('\a'); }
 
 void DosTerminal::endOfInput() {
-    showCursor(true);
+    for (int row = 0; row < con::rows; ++row)
+        for (int column = 0; column < con::columns; ++column) put(column, row, {' ', exitColours});
+    moveCursor(0, 0);
+    leave(exitColours);
     writeText(stderrHandle, "End of keyboard input.\r\n");
     exitProgram(1);
+}
+
+void DosTerminal::endAtBreak() {
+    // DOS has echoed ^C and a line end; its prompt follows at the cursor in the colours of
+    // the cells there, which may be any of the program's (red on red in a menu's field):
+    // from the cursor on, the screen is blank in the normal light grey on black.
+    if (mode_.giveBack(normalColours)) return;
+    const con::VideoState state = videoState();
+    for (int at = state.cursorRow * con::columns + state.cursorColumn; at < con::rows * con::columns; ++at)
+        put(at % con::columns, at / con::columns, {' ', normalColours});
+    showCursor(true);
 }
 
 }  // namespace dos

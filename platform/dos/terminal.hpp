@@ -4,12 +4,20 @@
 #include <stdint.h>
 
 #include "console/terminal.hpp"
+#include "platform/dos/video.hpp"
 
 namespace dos {
 
 class DosTerminal final : public con::Terminal {
 public:
     DosTerminal();
+
+    // Start-up: the screen as 80x25 text. false, with a line on standard error, when the
+    // mode cannot be switched to it.
+    bool takeScreen();
+    // Every end: the mode found at start back (its screen blank in attr, the cursor at the
+    // top left) when it was switched; the cursor shown in the shape found at start.
+    void leave(uint8_t attr);
 
     void put(int column, int row, con::Cell cell) override;
     con::Cell get(int column, int row) override;
@@ -24,10 +32,14 @@ public:
     void waitTicks(uint32_t start, uint32_t count) override;
     void bell() override;
 
-    // Standard input has ended: stop at once, cursor shown, exit code 1.
+    // Standard input has ended: the screen as at a normal end, then the reason on a line of
+    // its own; exit code 1.
     [[noreturn]] void endOfInput();
+    // DOS's break handling is about to end the program: a usable prompt after it.
+    void endAtBreak();
 
 private:
+    ScreenMode mode_;
     uint16_t videoSegment_ = 0xB800;
     uint16_t cursorShape_ = 0x0607;  // the shape to show; hiding sets bit 13 instead
     bool keysFromFile_ = false;      // standard input is a file, not the keyboard
@@ -37,6 +49,7 @@ private:
     uint32_t tickBase_ = 0;
 
     void readVideoMode();
+    void readCursorShape();
     uint8_t nextInputByte();
 };
 
