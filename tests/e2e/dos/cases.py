@@ -421,6 +421,9 @@ def distribution_disk():
     check(fsck.returncode == 0, f"fsck.fat -n: {fsck.returncode}\n{fsck.stdout}{fsck.stderr}")
     readme = subprocess.run(["mtype", "-i", image, "::README.TXT"], env=env, capture_output=True, check=True).stdout
     check(b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b""), "README.TXT lines do not end in CR LF")
+    # TYPE on an 80-column screen wraps a line of 80 characters and leaves an empty one after it.
+    long_lines = [(n + 1, len(l)) for n, l in enumerate(readme.split(b"\r\n")) if len(l) >= 80]
+    check(not long_lines, f"README.TXT lines of 80 characters or more (line, length): {long_lines}")
     s = dosbox.Session(BUILD, "dist")
     try:
         s.double("RUNNER.COM")
