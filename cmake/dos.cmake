@@ -103,17 +103,20 @@ function(dos_build)
   dos_object_library(dos_platform ${DOS_SOURCE}/terminal.cpp ${DOS_SOURCE}/video.cpp ${DOS_SOURCE}/os.cpp
     ${DOS_SOURCE}/handlers.cpp ${DOS_SOURCE}/exec.cpp)
 
-  # The test programs: FORMAT and COMSPEC doubles, the runner, the memory eater, the key
+  # The test programs: FORMAT and COMSPEC doubles (one that scripts exit codes, one that
+  # really runs the command line), the runner, the memory eater, the key
   # stuffer, the key-read screen dumper, the trap for what DOSBox does not do.
   set(doubles ${DOS_OUT}/doubles)
   dos_object_library(dos_double ${DOS_DOUBLES_SOURCE}/double.cpp)
-  foreach(d fmtdbl cmddbl runner eatmem stuff)
+  foreach(d fmtdbl cmddbl cmdrun runner eatmem stuff)
     dos_object_library(dos_${d} ${DOS_DOUBLES_SOURCE}/${d}.cpp)
   endforeach()
   dos_program(NAME FORMAT OUTPUT ${doubles} OBJECTS ${start_objects}
     LIBRARIES dos_fmtdbl dos_double dos_runtime dos_platform)
   dos_program(NAME CMDDBL OUTPUT ${doubles} OBJECTS ${start_objects}
     LIBRARIES dos_cmddbl dos_double dos_runtime dos_platform)
+  dos_program(NAME CMDRUN OUTPUT ${doubles} OBJECTS ${start_objects}
+    LIBRARIES dos_cmdrun dos_double dos_runtime dos_platform)
   dos_program(NAME RUNNER OUTPUT ${doubles} OBJECTS ${start_objects}
     LIBRARIES dos_runner dos_runtime dos_platform)
   dos_program(NAME EATMEM OUTPUT ${doubles} OBJECTS ${start_objects}

@@ -274,6 +274,40 @@ def end_of_input_screen():
     parallel(end_of_input, [("80x25", ""), ("40x25", "M 01")])
 
 
+# ---- the interpreter double of tools/dosbox-run ------------------------------------------
+
+def own_interpreter():
+    """COMSPEC is CMDRUN, as tools/dosbox-run --command-double sets it: it does the
+    redirection and the search for FORMAT as a real COMMAND /C does, and passes FORMAT's exit
+    code on (DOSBox's own COMMAND gives 0): FORMAT's 4 brings the format-error warning, as
+    with real DOS; the system job's DIR lists the diskette."""
+    s = cases.session("cmdrun", "TOLMERA.COM", comspec="C:\\CMDRUN.COM")
+    try:
+        s.double("CMDRUN.COM")
+        s.write("HELLO.TXT", "hello\r\n")
+        s.floppy("A", 1200, files=[s.path("HELLO.TXT")])
+        s.floppy("B", 1440)
+        s.write("FMTRC.TXT", "4 0")
+        keys = b"D1\r " + b" " + b"E" + cases.ANSWERS + b" " + ESC
+        s.key_file(keys)
+        cases.run_program(s, "TOLMERA.COM", extra_before=["SET PATH=Z:\\;C:\\"])
+        check(s.exit_code() == 0, f"exit code {s.exit_code()}")
+        log = s.log_lines("FMTLOG.TXT")
+        check(len(log) == 2, f"FORMAT ran {len(log)} times: {log}")
+        check(log[0].startswith("tail=[ B:/U/F:720] in=") and " out=8084 " in log[0] and log[0].endswith("rc=4"),
+              f"FORMAT's tail, standard output (NUL) or exit code: {log[0]}")
+        answers = open(s.path("KELTRO.DAT"), "rb").read()
+        check(f"stdin=[{' '.join(f'{b:02X}' for b in answers)}]" in log[0], f"FORMAT did not read the answer file: {log[0]}")
+        memory = cases.memory_run("tolmera", keys, "--comspec", "C:\\CMDRUN.COM", "--code", "4", "--file", "FORMAT.COM")
+        screens = s.key_screens()
+        cases.same_screens(memory["reads"][:5], screens[:5], "key reads up to the warning")
+        check(screens[4].find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") is not None,
+              "no format-error warning after FORMAT's 4:\n" + screens[4].text())
+        check(screens[-2].find("HELLO.TXT") == (1, 7), "DIR did not list A: in the system job:\n" + screens[-2].text())
+    finally:
+        s.close()
+
+
 CASES = {
     "critical.answers": critical_answers,
     "critical.program_search": program_search,
@@ -281,6 +315,7 @@ CASES = {
     "video.other_modes": other_modes,
     "video.cannot_switch": cannot_switch,
     "keys.end_of_input_screen": end_of_input_screen,
+    "command.own_interpreter": own_interpreter,
 }
 
 if __name__ == "__main__":

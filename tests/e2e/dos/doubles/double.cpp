@@ -35,6 +35,8 @@ void logAnswers(int log) {
     closeFile(in);
 }
 
+}  // namespace
+
 // "DIR X:..." in the tail (after " /C "): the names of every file on drive X, hidden and
 // system ones included, five to a line as DIR /W writes them.
 bool listDirectory() {
@@ -78,8 +80,6 @@ bool listDirectory() {
     if (column) put(1, "\r\n");
     return true;
 }
-
-}  // namespace
 
 int runDouble(const DoubleFiles& files) {
     const int log = appendFile(files.log);

@@ -13,3 +13,6 @@ struct DoubleFiles {
 };
 
 int runDouble(const DoubleFiles& files);
+
+// "DIR X:..." after " /C ": lists every file of drive X, hidden ones too, as DIR /W/A would.
+bool listDirectory();
