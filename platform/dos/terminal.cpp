@@ -19,8 +19,6 @@ uint16_t cellOffset(int column, int row) { return static_cast<uint16_t>((row * c
 }  // namespace
 
 DosTerminal::DosTerminal() {
-    readVideoMode();
-    readCursorShape();
     // 0Ch on a redirected standard input hangs some DOS versions (DOSBox among them), and the
     // console functions at the end of a file return garbage forever: a file is read with 3Fh
     // instead. NUL holds no keys at all (DOSBox's answers every read with a zero byte).

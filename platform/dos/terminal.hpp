@@ -12,8 +12,8 @@ class DosTerminal final : public con::Terminal {
 public:
     DosTerminal();
 
-    // Start-up: the screen as 80x25 text. false, with a line on standard error, when the
-    // mode cannot be switched to it.
+    // Start-up, before anything else: the screen as 80x25 text. false, with a line on
+    // standard error, when the mode cannot be switched to it.
     bool takeScreen();
     // Every end: the mode found at start back (its screen blank in attr, the cursor at the
     // top left) when it was switched; the cursor shown in the shape found at start.

@@ -221,8 +221,9 @@ def other_modes():
 
 
 def cannot_switch():
-    """A video BIOS that does not switch (TRAP ignores mode sets) in a 40x25 start: a one-line
-    message, exit code 1, no key read, the screen in its mode with nothing drawn over it."""
+    """A video BIOS that does not switch (TRAP ignores mode sets; real hardware: an adapter or
+    a resident video driver that keeps its own mode) in a 40x25 start: a one-line message,
+    exit code 1, no key read, the screen in its mode with nothing drawn over it."""
     s = cases.session("noswitch", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
@@ -243,8 +244,9 @@ def cannot_switch():
 # ---- end of key input ---------------------------------------------------------------------
 
 def end_of_input(name, trap):
-    """The key file ends at the option prompt: the screen ends as at a normal end (a run with
-    ESC in the same DOSBox), then "End of keyboard input." on its own line; exit code 1."""
+    """The key file ends at the option prompt (DOSBox reads a redirected standard input as DOS
+    does; no trap needed): the screen ends as at a normal end (a run with ESC in the same
+    DOSBox), then "End of keyboard input." on its own line; exit code 1."""
     s = cases.session(f"eof-{name}", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
@@ -279,8 +281,8 @@ def end_of_input_screen():
 def own_interpreter():
     """COMSPEC is CMDRUN, as tools/dosbox-run --command-double sets it: it does the
     redirection and the search for FORMAT as a real COMMAND /C does, and passes FORMAT's exit
-    code on (DOSBox's own COMMAND gives 0): FORMAT's 4 brings the format-error warning, as
-    with real DOS; the system job's DIR lists the diskette."""
+    code on (DOSBox's own COMMAND gives 0, and MS-DOS's COMMAND is said to do the same): FORMAT's
+    4 brings the format-error warning; the system job's DIR lists the diskette."""
     s = cases.session("cmdrun", "TOLMERA.COM", comspec="C:\\CMDRUN.COM")
     try:
         s.double("CMDRUN.COM")
