@@ -5,6 +5,7 @@
 #include "hostdos/common/text.hpp"
 #include "hostdos/format/answers.hpp"
 #include "hostdos/format/fatinfo.hpp"
+#include "hostdos/format/formatlog.hpp"
 #include "hostdos/format/geometry.hpp"
 #include "hostdos/format/image.hpp"
 #include "hostdos/format/medium.hpp"
@@ -313,6 +314,7 @@ int runDiskettes(const FormatRequest& req, MtoolsDrive& drive) {
         return fail(kFatal, req.error);
     }
     drive = findMtoolsDrive(req.drive);
+    noteInterruptedMedium(drive.file);
     if (!drive.defined) {
         if (!drive.problem.empty()) return terminated("\n" + drive.problem + ".");
         tell("Invalid drive specification\n");

@@ -1,5 +1,6 @@
 #include "hostdos/format/formatlog.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -52,6 +53,7 @@ int interruptedFd = -1;
 char interruptedLine[2048];
 size_t interruptedSize = 0;
 long interruptedOffset = 0;  // seconds east of UTC when the line was prepared
+LogEntry prepared;
 
 int openLog() {
     const char* path = std::getenv("KELTRO_LOG");
@@ -109,13 +111,25 @@ void appendFormatLog(const LogEntry& entry) {
 
 void prepareInterruptedLog(const LogEntry& entry) {
     if (interruptedFd < 0) interruptedFd = openLog();
+    prepared = entry;
     std::string m = middle(entry);
+    // A handler must never see the line half copied.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
     interruptedSize = m.size() < 1024 ? m.size() : 0;
     for (size_t i = 0; i < interruptedSize; ++i) interruptedLine[i] = m[i];
     time_t now = std::time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
     interruptedOffset = local.tm_gmtoff;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void noteInterruptedMedium(const std::string& medium) {
+    LogEntry e = prepared;
+    e.medium = medium;
+    prepareInterruptedLog(e);
 }
 
 void logInterrupted(int code, const char* reason) {

@@ -31,6 +31,7 @@ void appendFormatLog(const LogEntry& entry);
 // prepareInterruptedLog keeps the line ready (code and reason aside), logInterrupted adds the
 // time, the code and the reason and writes it. logInterrupted is async-signal-safe.
 void prepareInterruptedLog(const LogEntry& entry);
+void noteInterruptedMedium(const std::string& medium);  // once the drive map has named it
 void logInterrupted(int code, const char* reason);
 
 }  // namespace hostdos
