@@ -37,7 +37,8 @@ bool number(std::string_view line, std::string_view key, uint64_t& value) {
     value = 0;
     size_t digits = 0;
     for (char c : rest) {
-        int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                                    : -1;
         if (d < 0) break;
         value = value * uint64_t(base) + uint64_t(d);
         ++digits;

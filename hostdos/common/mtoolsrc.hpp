@@ -11,7 +11,7 @@ namespace hostdos {
 
 struct MtoolsDrive {
     bool defined = false;
-    std::string file;   // its file= as mtools prints it (an image or a device)
+    std::string file;  // its file= as mtools prints it (an image or a device)
     uint64_t offset = 0;
     int partition = 0;
     // Why this drive cannot be followed exactly (a name mtools hands to a shell, an offset, a

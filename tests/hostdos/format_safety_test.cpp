@@ -79,7 +79,8 @@ TEST_F(FormatSafety, WhatIsNoDisketteIsRefusedByNameAndLeftAlone) {
         std::string before = fs::is_fifo(fresh.image('B')) ? "" : fresh.dir.read("b.img");
         Outcome o = fresh.format({"B:/U"}, kAnswers);
         EXPECT_EQ(o.code, 4) << o.out;
-        EXPECT_NE(o.out.find(fresh.image('B')), std::string::npos) << "the message names the file:\n" << o.out;
+        EXPECT_NE(o.out.find(fresh.image('B')), std::string::npos) << "the message names the file:\n"
+                                                                   << o.out;
         EXPECT_NE(o.out.find(c.message), std::string::npos) << o.out;
         if (!fs::is_fifo(fresh.image('B'))) EXPECT_EQ(fresh.dir.read("b.img"), before);
     }
@@ -94,35 +95,29 @@ TEST_F(FormatSafety, RefusedOrFailedRunsLeaveTheImageByteIdentical) {
         std::function<void(World&)> setUp;
         const char* message;
     } cases[] = {
-        {"no mformat on PATH", {"B:/U/F:720"},
-         [](World& w) {
+        {"no mformat on PATH", {"B:/U/F:720"}, [](World& w) {
              fs::create_directories(w.dir.path / "some");
              for (const char* t : {"mtoolstest", "minfo", "mdir", "mlabel", "mbadblocks"})
                  fs::create_symlink(onPath(t), w.dir.path / "some" / t);
              w.env["PATH"] = (w.dir / "bin") + ":" + (w.dir / "some");
          },
          "mformat was not found on PATH"},
-        {"no mbadblocks on PATH", {"B:/U/F:720"},
-         [](World& w) {
+        {"no mbadblocks on PATH", {"B:/U/F:720"}, [](World& w) {
              fs::create_directories(w.dir.path / "some");
              for (const char* t : {"mtoolstest", "minfo", "mdir", "mlabel", "mformat"})
                  fs::create_symlink(onPath(t), w.dir.path / "some" / t);
              w.env["PATH"] = (w.dir / "bin") + ":" + (w.dir / "some");
          },
          "mbadblocks was not found on PATH"},
-        {"mformat fails", {"B:/U/F:720"}, [](World& w) { w.standIn("mformat", "echo 'mformat: no luck' >&2; exit 1"); },
-         "Invalid media or Track 0 bad"},
-        {"mbadblocks finds a bad sector", {"B:/U/F:720"},
-         [](World& w) { w.standIn("mbadblocks", "echo 'Bad cluster 33 found'; exit 1"); }, "Bad cluster 33 found"},
-        {"the system files do not fit", {"B:/U/F:720/S"},
-         [](World& w) {
+        {"mformat fails", {"B:/U/F:720"}, [](World& w) { w.standIn("mformat", "echo 'mformat: no luck' >&2; exit 1"); }, "Invalid media or Track 0 bad"},
+        {"mbadblocks finds a bad sector", {"B:/U/F:720"}, [](World& w) { w.standIn("mbadblocks", "echo 'Bad cluster 33 found'; exit 1"); }, "Bad cluster 33 found"},
+        {"the system files do not fit", {"B:/U/F:720/S"}, [](World& w) {
              w.dir.write("sys/IO.SYS", "bios");
              w.dir.write("sys/COMMAND.COM", std::string(800 * 1024, 'C'));
              w.env["KELTRO_SYSTEM_FILES"] = w.dir / "sys";
          },
          "The system files do not fit on this diskette"},
-        {"quick format of a size the diskette does not have, answered N", {"B:/Q/F:1.44"}, [](World&) {},
-         "Existing format differs from that specified."},
+        {"quick format of a size the diskette does not have, answered N", {"B:/Q/F:1.44"}, [](World&) {}, "Existing format differs from that specified."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,7 +336,8 @@ TEST_F(FormatSafety, ClosedStandardDescriptorsAreNotTakenByItsFiles) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
         std::string text = w.dir.read("format.log");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-        EXPECT_EQ(text.size() - text.find("\t/U/F:720\t0\tok\n"), 15u) << "a message went into the log:\n" << text;
+        EXPECT_EQ(text.size() - text.find("\t/U/F:720\t0\tok\n"), 15u) << "a message went into the log:\n"
+                                                                       << text;
         EXPECT_EQ(w.tool({"fsck.fat", "-n", w.image('B')}).code, 0);
     }
 }
