@@ -101,6 +101,7 @@ std::string formatLogLine(const LogEntry& e, long long unixTime) {
 }
 
 void appendFormatLog(const LogEntry& entry) {
+    interruptedSize = 0;  // a signal from here on must not add a second line for this run
     int fd = openLog();
     if (fd < 0) return;
     std::string line = formatLogLine(entry, static_cast<long long>(std::time(nullptr)));
