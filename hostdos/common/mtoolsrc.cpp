@@ -1,90 +1,137 @@
 #include "hostdos/common/mtoolsrc.hpp"
 
+#include "hostdos/common/spawn.hpp"
 #include "hostdos/common/text.hpp"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace hostdos {
 
 namespace {
 
-std::vector<std::string> tokens(std::string_view text) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '#') {
-            while (i < text.size() && text[i] != '\n') ++i;
-            continue;
-        }
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
-            continue;
-        }
-        if (c == '=') {
-            out.emplace_back("=");
-            ++i;
-            continue;
-        }
-        std::string word;
-        if (c == '"' || c == '\'') {
-            char q = c;
-            ++i;
-            while (i < text.size() && text[i] != q) word += text[i++];
-            ++i;
-        } else {
-            while (i < text.size() && text[i] != '=' && text[i] != ' ' && text[i] != '\t' &&
-                   text[i] != '\r' && text[i] != '\n' && text[i] != '#')
-                word += text[i++];
-        }
-        out.push_back(word);
+std::vector<std::string_view> lines(std::string_view text) {
+    std::vector<std::string_view> out;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        out.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
     }
     return out;
 }
 
+// The number after key in a line such as "\toffset=0x200" or "\tpartition=1".
+bool number(std::string_view line, std::string_view key, uint64_t& value) {
+    size_t at = line.find(key);
+    if (at == std::string_view::npos) return false;
+    std::string_view rest = line.substr(at + key.size());
+    int base = 10;
+    if (rest.substr(0, 2) == "0x") {
+        base = 16;
+        rest.remove_prefix(2);
+    }
+    value = 0;
+    size_t digits = 0;
+    for (char c : rest) {
+        int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                                    : -1;
+        if (d < 0) break;
+        value = value * uint64_t(base) + uint64_t(d);
+        ++digits;
+    }
+    return digits > 0;
+}
+
+// mtools hands a name holding any of these to a shell before it opens it ($VAR, ~, globs,
+// backslashes, command substitution); what the shell makes of it cannot be known here.
+// Control characters cannot be shown in a message and quotes cannot be listed unambiguously.
+std::string unfollowableName(std::string_view file) {
+    for (unsigned char c : file) {
+        if (c < ' ' || c == 0x7f) return "its file name holds a control character";
+        if (std::string_view("$~`\\*?[{\"").find(char(c)) != std::string_view::npos)
+            return std::string("its file name holds '") + char(c) +
+                   "', which mtools expands; give the file's own path instead";
+    }
+    return {};
+}
+
 }  // namespace
 
-MtoolsDrive parseMtoolsDrive(std::string_view config, char letter) {
-    MtoolsDrive result;
-    std::vector<std::string> t = tokens(config);
-    std::string wanted = lower(std::string(1, letter)) + ":";
-    bool inside = false;
-    for (size_t i = 0; i < t.size(); ++i) {
-        std::string word = lower(t[i]);
-        if ((word == "drive" || word == "drive+" || word == "drive-") && i + 1 < t.size()) {
-            inside = lower(t[i + 1]) == wanted;
-            if (inside) {
-                result.defined = true;
-                if (word != "drive+") result.file.clear();  // a plain "drive" starts afresh
+MtoolsDrive parseMtoolstest(std::string_view listing, char letter) {
+    MtoolsDrive d;
+    std::string header = "drive " + upper(std::string_view(&letter, 1)) + ":";
+    std::vector<std::string_view> all = lines(listing);
+    int blocks = 0;
+    bool haveFile = false, haveOffset = false, havePartition = false;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] != header) continue;
+        if (++blocks > 1) continue;
+        for (size_t j = i + 1; j < all.size() && !all[j].empty() && all[j][0] == '\t'; ++j) {
+            std::string_view line = all[j].substr(1);
+            uint64_t v = 0;
+            if (line.substr(0, 6) == "file=\"") {
+                size_t close = line.rfind("\" fat_bits=");
+                if (close == std::string_view::npos || close < 6) continue;
+                d.file = std::string(line.substr(6, close - 6));
+                haveFile = true;
+            } else if (line.substr(0, 7) == "offset=" && number(line, "offset=", v)) {
+                d.offset = v;
+                haveOffset = true;
+            } else if (line.substr(0, 10) == "partition=" && number(line, "partition=", v)) {
+                d.partition = int(v);
+                havePartition = true;
+            } else if (line.substr(0, 7) == "precmd=") {
+                d.problem = "mtools runs a command (precmd) before it opens the drive";
             }
-            ++i;
-            continue;
-        }
-        if (inside && word == "file" && i + 2 < t.size() && t[i + 1] == "=") {
-            result.file = t[i + 2];
-            i += 2;
         }
     }
-    return result;
+    if (blocks == 0) return d;
+    d.defined = true;
+    std::string why;
+    if (blocks > 1) why = "it has more than one definition, and mtools takes the first that opens";
+    else if (!haveFile || !haveOffset || !havePartition) why = "mtoolstest's listing of it cannot be read";
+    else if (d.offset != 0) why = "it starts at offset " + std::to_string(d.offset) + " inside its file";
+    else if (d.partition != 0) why = "it is partition " + std::to_string(d.partition) + " of its file";
+    else if (std::string name = unfollowableName(d.file); !name.empty()) why = name;
+    else why = d.problem;
+    d.problem = why;
+    return d;
 }
 
 MtoolsDrive findMtoolsDrive(char letter) {
-    std::vector<std::string> files;
-    if (const char* rc = std::getenv("MTOOLSRC"); rc && *rc) files.emplace_back(rc);
-    if (const char* home = std::getenv("HOME"); home && *home) files.push_back(std::string(home) + "/.mtoolsrc");
-    files.emplace_back("/etc/mtools.conf");
-    for (const std::string& name : files) {
-        std::ifstream in(name);
-        if (!in) continue;
-        std::stringstream text;
-        text << in.rdbuf();
-        MtoolsDrive d = parseMtoolsDrive(text.str(), letter);
-        if (d.defined) return d;
+    MtoolsDrive d;
+    std::optional<std::string> tool = findTool("mtoolstest");
+    if (!tool) {
+        d.problem = "mtoolstest was not found on PATH; it is needed to read the mtools drive map";
+        return d;
     }
-    return {};
+    // Output and messages apart: the listing must not be broken up by a warning.
+    int out = ::memfd_create("mtoolstest-out", MFD_CLOEXEC);
+    int err = ::memfd_create("mtoolstest-err", MFD_CLOEXEC);
+    int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int code = out >= 0 && err >= 0 && in >= 0 ? run(*tool, {"mtoolstest"}, ChildFds{in, out, err}) : kNotStarted;
+    auto slurp = [](int fd) {
+        std::string text;
+        if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return text;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) text.append(buf, size_t(n));
+        return text;
+    };
+    std::string listing = slurp(out), messages = slurp(err);
+    for (int fd : {out, err, in})
+        if (fd >= 0) ::close(fd);
+    if (code != 0) {
+        std::string first = messages.substr(0, messages.find('\n'));
+        d.problem = "mtools cannot read its configuration" + (first.empty() ? std::string() : ": " + first);
+        return d;
+    }
+    return parseMtoolstest(listing, letter);
 }
 
 }  // namespace hostdos

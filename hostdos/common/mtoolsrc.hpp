@@ -1,7 +1,9 @@
-// The mtools drive map, read the way mtools reads it: the file named by MTOOLSRC, then
-// ~/.mtoolsrc, then /etc/mtools.conf; the first of them that defines the drive decides (mtools
-// reads them in the other order and lets the later one win, which comes to the same).
+// The mtools drive map as mtools itself reads it. mtoolstest prints the configuration mtools
+// has put together from all its files (/etc/mtools.conf, ~/.mtoolsrc, MTOOLSRC and the
+// built-in drives); that listing is read here, never the files themselves, so FORMAT cannot
+// come to a second, different reading of a drive.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,12 +11,18 @@ namespace hostdos {
 
 struct MtoolsDrive {
     bool defined = false;
-    std::string file;  // its file= (an image or a device); empty when the entry names none
+    std::string file;  // its file= as mtools prints it (an image or a device)
+    uint64_t offset = 0;
+    int partition = 0;
+    // Why this drive cannot be followed exactly (a name mtools hands to a shell, an offset, a
+    // partition, more than one definition, no mtoolstest...). Empty when it can.
+    std::string problem;
 };
 
-// One configuration text; letter in either case.
-MtoolsDrive parseMtoolsDrive(std::string_view config, char letter);
+// One mtoolstest listing; letter in either case.
+MtoolsDrive parseMtoolstest(std::string_view listing, char letter);
 
+// Runs mtoolstest (found on PATH) and reads the drive from its listing.
 MtoolsDrive findMtoolsDrive(char letter);
 
 }  // namespace hostdos

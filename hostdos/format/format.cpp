@@ -5,9 +5,12 @@
 #include "hostdos/common/text.hpp"
 #include "hostdos/format/answers.hpp"
 #include "hostdos/format/fatinfo.hpp"
+#include "hostdos/format/formatlog.hpp"
 #include "hostdos/format/geometry.hpp"
+#include "hostdos/format/image.hpp"
 #include "hostdos/format/medium.hpp"
 #include "hostdos/format/sysfiles.hpp"
+#include "hostdos/format/tools.hpp"
 
 #include <csignal>
 #include <cstdlib>
@@ -15,54 +18,6 @@
 namespace hostdos {
 
 namespace {
-
-constexpr int kDone = 0, kBreak = 3, kFatal = 4, kDeclined = 5;
-
-struct Failure {
-    int code;
-};
-
-int terminated(std::string_view why) {
-    say(why);
-    say("\nFormat terminated.\n");
-    return kFatal;
-}
-
-// One mtools (or fdutils) program, its output kept for the message when it fails.
-struct Tool {
-    int code = kNotStarted;
-    std::string output;
-    bool missing = false;
-};
-
-Tool runTool(const std::string& name, std::vector<std::string> args) {
-    Tool t;
-    std::optional<std::string> path = findTool(name);
-    if (!path) {
-        t.missing = true;
-        return t;
-    }
-    args.insert(args.begin(), name);
-    t.code = runCollect(*path, args, t.output);
-    return t;
-}
-
-bool interruptedBy(const Tool& t) { return t.code == 128 + SIGINT; }
-
-// The message for a tool that did not do its part.
-int toolFailed(const Tool& t, const std::string& name, std::string_view what) {
-    if (interruptedBy(t)) return kBreak;
-    if (t.missing) return terminated(name + " was not found on PATH; it is needed to " + std::string(what) + ".");
-    std::string out = t.output;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    // mbadblocks draws progress with carriage returns; keep only its last words.
-    size_t cr = out.find_last_of('\r');
-    if (cr != std::string::npos) out = out.substr(cr + 1);
-    if (!out.empty()) say(out + "\n");
-    return terminated("Invalid media or Track 0 bad - disk unusable.");
-}
-
-std::string driveName(char d) { return std::string(1, char(d - 'A' + 'a')) + ":"; }
 
 std::string rightAligned(const std::string& number, size_t width) {
     return number.size() >= width ? number : std::string(width - number.size(), ' ') + number;
@@ -80,141 +35,215 @@ std::optional<int> driveCapacity(char drive, bool& invalid) {
     return kb;
 }
 
+// The diskette a boot sector describes, when it is one FORMAT knows: a quick format keeps
+// exactly that layout, and none other is a diskette.
+const Capacity* layoutOf(const FatInfo& fat) {
+    if (!fat.valid || fat.sectorSize != 512) return nullptr;
+    const Capacity* c = capacityByBytes(fat.totalSectors * 512u);
+    if (!c || c->heads != fat.heads || c->sectors != fat.sectorsPerTrack) return nullptr;
+    return c;
+}
+
+std::string driveName(char d) { return std::string(1, char(d - 'A' + 'a')) + ":"; }
+
 class DisketteFormat {
 public:
     DisketteFormat(const FormatRequest& r, const MtoolsDrive& d, std::optional<int> driveKb)
         : req_(r), drive_(d), driveKb_(driveKb), letter_(driveName(r.drive)) {}
 
     int run() {
-        MediumKind kind = classifyMedium(drive_.file);
-        if (kind == MediumKind::Missing) {
-            std::string why = drive_.file.empty() ? "the drive names no file"
-                                                   : drive_.file + " does not exist";
-            return terminated("\nNot ready - no diskette in drive " + std::string(1, req_.drive) + ": (" + why + ").");
-        }
-        if (kind == MediumKind::Unsupported)
-            return terminated("\n" + drive_.file + " is neither a diskette image nor a floppy drive; it is left alone.");
-        if (isWriteProtected(drive_.file)) return terminated("\nWrite protect error");
-
+        // Everything is checked, and every program found, before the first write.
+        int code = checkMedium();
+        if (code != kDone) return code;
+        if (std::optional<std::string> missing = tools_.find({"mformat", "minfo", "mdir", "mlabel"}))
+            return notFound(*missing, "format a diskette");
         SystemFiles sys;
         if (req_.system) {
             sys = findSystemFiles(std::getenv("KELTRO_SYSTEM_FILES"));
             if (sys.configured && !sys.problem.empty()) return terminated("\n" + sys.problem);
+            if (std::optional<std::string> missing = tools_.find({"mcopy", "mattrib"}))
+                return notFound(*missing, "transfer the system files");
         }
-
         bool quick = req_.quick;
-        FatInfo existing;
+        const Capacity* cap = nullptr;
         if (quick) {
-            int code = checkQuick(kind, existing, quick);
+            code = checkQuick(cap, quick);
             if (code != kDone) return code;
         }
-        const Capacity* cap = nullptr;
         if (!quick) {
             std::optional<int> kb = req_.sizeKb ? req_.sizeKb : driveKb_;
-            uint64_t size = 0;
-            if (!kb && kind == MediumKind::Image && fileSize(drive_.file, size))
-                if (const Capacity* c = capacityByBytes(size)) kb = c->kb;
+            if (!kb && kind_ == MediumKind::Image)
+                if (const Capacity* c = capacityByBytes(image_.size())) kb = c->kb;
             if (!kb)
                 return terminated("\nThe capacity of drive " + std::string(1, req_.drive) +
                                   ": is unknown: give /F or set KELTRO_CAPACITY_" + std::string(1, req_.drive) + ".");
             cap = capacityByKb(*kb);
+            if (std::optional<std::string> missing = tools_.find({"mbadblocks"}))
+                return notFound(*missing, "verify the diskette");
+            if (kind_ == MediumKind::LegacyDevice || kind_ == MediumKind::UsbDevice) {
+                const char* low = kind_ == MediumKind::LegacyDevice ? "superformat" : "ufiformat";
+                if (std::optional<std::string> missing = tools_.find({low}))
+                    return notFound(*missing, "format a floppy drive");
+            }
         }
 
-        std::vector<std::string> layout;
-        if (quick) {
-            const Capacity* same = capacityByLayout(existing.tracks(), existing.sectorsPerTrack);
-            say("QuickFormatting " + std::string(same ? same->dosName : "diskette") + "\n");
-            layout = {"-t", std::to_string(existing.tracks()), "-h", std::to_string(existing.heads), "-s",
-                      std::to_string(existing.sectorsPerTrack)};
-        } else {
-            say("Formatting " + std::string(cap->dosName) + "\n");
-            int code = lowLevel(kind, *cap);
-            if (code != kDone) return code;
-            layout = {"-t", std::to_string(cap->tracks), "-h", std::to_string(cap->heads), "-s",
-                      std::to_string(cap->sectors)};
-        }
+        tell(std::string(quick ? "QuickFormatting " : "Formatting ") + cap->dosName + "\n");
+        code = quick ? startImage(cap->bytes(), true) : lowLevel(*cap);
+        if (code != kDone) return code;
+        std::vector<std::string> layout = {"-t", std::to_string(cap->tracks), "-h", std::to_string(cap->heads),
+                                           "-s", std::to_string(cap->sectors)};
         if (!sys.bootSector.empty()) {
             layout.push_back("-B");
             layout.push_back(sys.bootSector);
         }
-        layout.push_back(letter_);
-        Tool mf = runTool("mformat", layout);
+        Tool mf = onDiskette("mformat", layout, "");
         if (mf.code != 0) return toolFailed(mf, "mformat", "write the file system");
         if (!quick) {
             // Read every sector back, as FORMAT verifies what it wrote.
-            Tool bad = runTool("mbadblocks", {letter_});
+            Tool bad = onDiskette("mbadblocks", {}, "");
             if (bad.code != 0) return toolFailed(bad, "mbadblocks", "verify the diskette");
         }
-        say("Format complete.\n");
+        tell("Format complete.\n");
 
         if (req_.system) {
-            int code = transferSystem(sys);
+            code = transferSystem(sys);
             if (code != kDone) return code;
         }
-        int code = label();
+        code = label();
+        if (code == kDone) code = finish();
         if (code != kDone) return code;
         report();
         return kDone;
     }
 
 private:
-    // A quick format needs a FAT to keep; without a usable one DOS offers a full format.
-    int checkQuick(MediumKind kind, FatInfo& existing, bool& quick) {
-        Tool info = runTool("minfo", {letter_});
-        if (interruptedBy(info)) return kBreak;
-        if (info.missing) return toolFailed(info, "minfo", "read the existing format");
-        existing = parseMinfo(info.output);
-        bool usable = info.code == 0 && existing.valid && existing.tracks() > 0;
-        uint64_t size = 0;
-        if (usable && kind == MediumKind::Image && fileSize(drive_.file, size))
-            usable = size == existing.totalSectors * uint64_t(existing.sectorSize);
-        bool differs = false;
-        if (usable && req_.sizeKb) {
-            const Capacity* same = capacityByLayout(existing.tracks(), existing.sectorsPerTrack);
-            differs = !same || same->kb != *req_.sizeKb;
+    int notFound(const std::string& name, const char* what) {
+        return terminated("\n" + name + " was not found on PATH; it is needed to " + what + ".");
+    }
+
+    // What stands behind the drive: only an image of a diskette's size, an empty file or a
+    // floppy drive is ever written; anything else is left alone, byte for byte.
+    int checkMedium() {
+        const std::string& file = drive_.file;
+        kind_ = classifyMedium(file);
+        if (kind_ == MediumKind::Missing) {
+            std::string why = file.empty() ? "the drive names no file" : file + " does not exist";
+            return terminated("\nNot ready - no diskette in drive " + std::string(1, req_.drive) + ": (" + why + ").");
         }
+        if (kind_ == MediumKind::Unsupported)
+            return terminated("\n" + file + " is neither a diskette image nor a floppy drive; it is left alone.");
+        if (isWriteProtected(file)) return terminated("\nWrite protect error");
+        if (kind_ == MediumKind::Image) {
+            std::string why;
+            if (!image_.open(file, why)) return terminated("\n" + why + "; it is left alone.");
+            uint64_t size = image_.size();
+            if (size != 0 && !capacityByBytes(size))
+                return terminated("\n" + file + " is " + groupDigits(size) +
+                                  " bytes long, which is no diskette's size; it is left alone.");
+        }
+        return kDone;
+    }
+
+    // A tool on the diskette: an image through mtools' -i (the file being built, or the image
+    // itself once it is in place), a floppy drive through its letter.
+    Tool onDiskette(const std::string& name, std::vector<std::string> args, const std::string& path) {
+        if (kind_ == MediumKind::Image) {
+            args.insert(args.begin(), {"-i", building_ ? image_.workPath() : image_.realPath()});
+            args.push_back("::" + path);
+        } else {
+            args.push_back(letter_ + path);
+        }
+        return tools_.run(name, args);
+    }
+
+    int startImage(uint64_t bytes, bool copyOld) {
+        if (kind_ != MediumKind::Image) return kDone;
+        std::string why;
+        if (!image_.begin(bytes, copyOld, why)) return terminated("\n" + why + ".");
+        building_ = true;
+        return kDone;
+    }
+
+    // The new image takes the place of the old one only now that it is complete.
+    int finish() {
+        if (!building_) return kDone;
+        std::string why;
+        building_ = false;
+        if (!image_.commit(why)) return terminated("\n" + why + ".");
+        return kDone;
+    }
+
+    // A quick format needs a FAT to keep; without a usable one DOS offers a full format.
+    int checkQuick(const Capacity*& cap, bool& quick) {
+        Tool info = onDiskette("minfo", {}, "");
+        if (interruptedBy(info)) return fail(kBreak, "Break");
+        FatInfo existing = parseMinfo(info.output);
+        cap = info.code == 0 ? layoutOf(existing) : nullptr;
+        bool usable = cap && (kind_ != MediumKind::Image || image_.size() == cap->bytes());
+        bool differs = usable && req_.sizeKb && cap->kb != *req_.sizeKb;
         if (usable && !differs) return kDone;
-        say(differs ? "\nExisting format differs from that specified.\n" : "\nInvalid existing format.\n");
-        say("This disk cannot be QuickFormatted.\n");
-        if (!askYesNo("Proceed with Unconditional Format (Y/N)? ")) return kDeclined;
+        tell(differs ? "\nExisting format differs from that specified.\n" : "\nInvalid existing format.\n");
+        tell("This disk cannot be QuickFormatted.\n");
+        if (!askYesNo("Proceed with Unconditional Format (Y/N)? "))
+            return fail(kDeclined, std::string(differs ? "Existing format differs from that specified."
+                                                       : "Invalid existing format.") +
+                                       " This disk cannot be QuickFormatted.");
         quick = false;
         return kDone;
     }
 
-    int lowLevel(MediumKind kind, const Capacity& cap) {
-        if (kind == MediumKind::Image) {
-            if (!blankImage(drive_.file, cap.bytes()))
-                return terminated("\nThe image " + drive_.file + " could not be made " +
-                                  groupDigits(cap.bytes()) + " bytes long.");
-            return kDone;
-        }
-        if (kind == MediumKind::LegacyDevice) {
+    int lowLevel(const Capacity& cap) {
+        if (kind_ == MediumKind::Image) return startImage(cap.bytes(), false);
+        if (kind_ == MediumKind::LegacyDevice) {
             // fdutils names the density and the layout; superformat writes its own file system,
             // which mformat then replaces with the one FORMAT promises.
             std::string density = cap.kb >= 1200 ? (cap.kb == 2880 ? "ed" : "hd") : "dd";
-            Tool t = runTool("superformat", {drive_.file, density, "sect=" + std::to_string(cap.sectors),
-                                             "cyl=" + std::to_string(cap.tracks)});
+            Tool t = tools_.run("superformat", {drive_.file, density, "sect=" + std::to_string(cap.sectors),
+                                                "cyl=" + std::to_string(cap.tracks)});
             if (t.code != 0) return toolFailed(t, "superformat", "format a floppy drive");
             return kDone;
         }
-        Tool t = runTool("ufiformat", {"-f", std::to_string(cap.kb), drive_.file});
+        Tool t = tools_.run("ufiformat", {"-f", std::to_string(cap.kb), drive_.file});
         if (t.code != 0) return toolFailed(t, "ufiformat", "format a USB floppy drive");
         return kDone;
     }
 
     int transferSystem(const SystemFiles& sys) {
-        if (!sys.configured)
+        if (!sys.configured) {
+            // By design the diskette is formatted all the same; only the system is missing.
+            int code = finish();
+            if (code != kDone) return code;
             return terminated("\nNo system files are configured: set KELTRO_SYSTEM_FILES to the folder that "
                               "holds them.\nThe diskette is formatted, but it is not a system diskette.");
+        }
+        std::string kept = kind_ == MediumKind::Image ? "\nThe diskette is left as it was." : "";
+        // The files must fit in whole clusters, and in the root directory's entries.
+        Tool info = onDiskette("minfo", {}, "");
+        Tool dir = onDiskette("mdir", {"-a"}, "");
+        FatInfo fat = parseMinfo(info.output);
+        uint64_t freeBytes = 0;
+        if (info.code == 0 && fat.valid && dir.code == 0 && parseBytesFree(dir.output, freeBytes)) {
+            uint64_t need = 0, unit = fat.clusterBytes();
+            for (const SystemFile& f : sys.files) {
+                uint64_t size = 0;
+                fileSize(f.host, size);
+                need += (size + unit - 1) / unit * unit;
+            }
+            if (need > freeBytes || sys.files.size() > size_t(fat.rootEntries))
+                return terminated("\nThe system files do not fit on this diskette: they take " + groupDigits(need) +
+                                  " bytes, it has " + groupDigits(freeBytes) + " bytes free." + kept);
+        }
         for (const SystemFile& f : sys.files) {
-            Tool copy = runTool("mcopy", {f.host, letter_ + f.name});
-            if (copy.code != 0) return toolFailed(copy, "mcopy", "transfer the system files");
+            Tool copy = onDiskette("mcopy", {f.host}, f.name);
+            if (interruptedBy(copy)) return fail(kBreak, "Break");
+            if (copy.code != 0)
+                return terminated("\n" + f.name + " could not be transferred: " + lastWords(copy.output) + kept);
             if (f.hidden) {
-                Tool attr = runTool("mattrib", {"+h", "+s", "+r", letter_ + f.name});
+                Tool attr = onDiskette("mattrib", {"+h", "+s", "+r"}, f.name);
                 if (attr.code != 0) return toolFailed(attr, "mattrib", "mark the system files");
             }
         }
-        say("System transferred\n");
+        tell("System transferred\n");
         return kDone;
     }
 
@@ -224,79 +253,107 @@ private:
             text = *req_.label;
         } else {
             while (true) {
-                say("\nVolume label (11 characters, ENTER for none)? ");
+                tell("\nVolume label (11 characters, ENTER for none)? ");
                 if (!readAnswer(text)) {
-                    say("\n");
+                    tell("\n");
                     text.clear();
                     break;
                 }
                 text = upper(text);
-                FormatRequest probe = parseFormatArgs({"A:/V:" + text});
-                if (text.empty() || probe.error.empty()) break;
-                say("Invalid characters in volume label\n");
+                // A character DOS refuses asks again, as DOS does. A label DOS would take but
+                // this host cannot write as typed (UTF-8) is left off: the answer is used up
+                // as DOS would use it, so the next answer still meets its own question.
+                if (!validLabelCharacters(text) || (asciiLabel(text) && !validLabel(text))) {
+                    tell("Invalid characters in volume label\n");
+                    continue;
+                }
+                if (!asciiLabel(text)) {
+                    tell("Only ASCII characters can stand in a volume label: no label written.\n");
+                    text.clear();
+                }
+                break;
             }
         }
         if (text.empty()) return kDone;
-        Tool t = runTool("mlabel", {letter_ + text});
-        if (interruptedBy(t)) return kBreak;
-        if (t.code != 0) say("The volume label could not be written.\n");
+        Tool t = onDiskette("mlabel", {}, text);
+        if (interruptedBy(t)) return fail(kBreak, "Break");
+        if (t.code != 0) tell("The volume label could not be written.\n");
         return kDone;
     }
 
     void report() {
-        Tool info = runTool("minfo", {letter_});
+        Tool info = onDiskette("minfo", {}, "");
         FatInfo fat = parseMinfo(info.output);
-        Tool dir = runTool("mdir", {"-a", letter_});
+        Tool dir = onDiskette("mdir", {"-a"}, "");
         uint64_t freeBytes = 0;
         if (info.code != 0 || !fat.valid || dir.code != 0 || !parseBytesFree(dir.output, freeBytes)) return;
         uint64_t total = fat.clusters() * fat.clusterBytes();
-        say("\n" + rightAligned(groupDigits(total), 12) + " bytes total disk space\n");
+        tell("\n" + rightAligned(groupDigits(total), 12) + " bytes total disk space\n");
         if (total > freeBytes)
-            say(rightAligned(groupDigits(total - freeBytes), 12) + " bytes used by system\n");
-        say(rightAligned(groupDigits(freeBytes), 12) + " bytes available on disk\n\n");
-        say(rightAligned(groupDigits(fat.clusterBytes()), 12) + " bytes in each allocation unit.\n");
-        say(rightAligned(groupDigits(freeBytes / fat.clusterBytes()), 12) + " allocation units available on disk.\n");
+            tell(rightAligned(groupDigits(total - freeBytes), 12) + " bytes used by system\n");
+        tell(rightAligned(groupDigits(freeBytes), 12) + " bytes available on disk\n\n");
+        tell(rightAligned(groupDigits(fat.clusterBytes()), 12) + " bytes in each allocation unit.\n");
+        tell(rightAligned(groupDigits(freeBytes / fat.clusterBytes()), 12) + " allocation units available on disk.\n");
         if (fat.serial.size() == 8)
-            say("\nVolume Serial Number is " + fat.serial.substr(0, 4) + "-" + fat.serial.substr(4) + "\n");
+            tell("\nVolume Serial Number is " + fat.serial.substr(0, 4) + "-" + fat.serial.substr(4) + "\n");
     }
 
     const FormatRequest& req_;
     const MtoolsDrive& drive_;
     std::optional<int> driveKb_;
     std::string letter_;
+    MediumKind kind_ = MediumKind::Missing;
+    ImageFile image_;
+    bool building_ = false;
+    Tools tools_;
 };
 
-}  // namespace
-
-int runFormat(const FormatRequest& req) {
+int runDiskettes(const FormatRequest& req, MtoolsDrive& drive) {
     if (!req.error.empty()) {
-        say(req.error + "\n");
-        return kFatal;
+        tell(req.error + "\n");
+        return fail(kFatal, req.error);
     }
-    MtoolsDrive drive = findMtoolsDrive(req.drive);
+    drive = findMtoolsDrive(req.drive);
+    noteInterruptedMedium(drive.file);
     if (!drive.defined) {
-        say("Invalid drive specification\n");
-        say("Drive " + std::string(1, req.drive) + ": is not in the mtools drive map (MTOOLSRC, ~/.mtoolsrc, /etc/mtools.conf).\n");
-        return kFatal;
+        if (!drive.problem.empty()) return terminated("\n" + drive.problem + ".");
+        tell("Invalid drive specification\n");
+        tell("Drive " + std::string(1, req.drive) + ": is not in the mtools drive map (MTOOLSRC, ~/.mtoolsrc, /etc/mtools.conf).\n");
+        return fail(kFatal, "Invalid drive specification");
     }
+    if (!drive.problem.empty())
+        return terminated("\nDrive " + std::string(1, req.drive) + ": cannot be formatted as mtools would use it: " +
+                          drive.problem + ".");
     bool invalid = false;
     std::optional<int> driveKb = driveCapacity(req.drive, invalid);
     if (invalid) {
-        say("KELTRO_CAPACITY_" + std::string(1, req.drive) + " is not a diskette capacity (360, 720, 1200, 1440).\n");
-        return kFatal;
+        std::string why = "KELTRO_CAPACITY_" + std::string(1, req.drive) + " is not a diskette capacity (360, 720, 1200, 1440).";
+        tell(why + "\n");
+        return fail(kFatal, why);
     }
     if (req.sizeKb && driveKb && !driveSupports(*driveKb, *req.sizeKb)) {
-        say("Parameters not supported by drive.\n");
-        return kFatal;
+        tell("Parameters not supported by drive.\n");
+        return fail(kFatal, "Parameters not supported by drive.");
     }
     while (true) {
-        say("Insert new diskette for drive " + std::string(1, req.drive) + ":\nand press ENTER when ready...");
+        tell("Insert new diskette for drive " + std::string(1, req.drive) + ":\nand press ENTER when ready...");
         std::string ignored;
-        if (!readAnswer(ignored)) say("\n");
+        if (!readAnswer(ignored)) tell("\n");
         int code = DisketteFormat(req, drive, driveKb).run();
         if (code != kDone) return code;
         if (!askYesNo("\nFormat another (Y/N)? ")) return kDone;
     }
+}
+
+}  // namespace
+
+FormatOutcome runFormat(const FormatRequest& req) {
+    FormatOutcome outcome;
+    MtoolsDrive drive;
+    outcome.code = runDiskettes(req, drive);
+    outcome.medium = drive.file;
+    if (outcome.code != kDone) outcome.reason = failureReason().empty() ? "Format terminated" : failureReason();
+    return outcome;
 }
 
 }  // namespace hostdos

@@ -2,9 +2,17 @@
 #pragma once
 #include "hostdos/format/switches.hpp"
 
+#include <string>
+
 namespace hostdos {
 
-// Exit status as DOS's FORMAT leaves it: 0 done, 3 break, 4 fatal error, 5 the operator said no.
-int runFormat(const FormatRequest& request);
+struct FormatOutcome {
+    // Exit status as DOS's FORMAT leaves it: 0 done, 3 break, 4 fatal error, 5 the operator said no.
+    int code = 0;
+    std::string medium;  // the drive's file, as mtools names it
+    std::string reason;  // FORMAT's own message for a failure; empty when done
+};
+
+FormatOutcome runFormat(const FormatRequest& request);
 
 }  // namespace hostdos

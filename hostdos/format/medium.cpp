@@ -40,16 +40,6 @@ bool isWriteProtected(const std::string& path) {
     return ::access(path.c_str(), W_OK) != 0;
 }
 
-bool blankImage(const std::string& path, uint64_t bytes) {
-    // O_TRUNC then ftruncate up: every byte reads as zero, whatever the file held before.
-    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::ftruncate(fd, off_t(bytes)) == 0;
-    ok = ::close(fd) == 0 && ok;
-    uint64_t size = 0;
-    return ok && fileSize(path, size) && size == bytes;
-}
-
 bool fileSize(const std::string& path, uint64_t& size) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return false;

@@ -21,10 +21,6 @@ MediumKind classifyMedium(const std::string& path, const std::string& sysfsRoot 
 // root passes every access() test and would otherwise overwrite a diskette marked read-only.
 bool isWriteProtected(const std::string& path);
 
-// Makes path a blank diskette image: exactly bytes long, every byte zero. False (and the
-// file as it was left) when the size could not be set or does not read back.
-bool blankImage(const std::string& path, uint64_t bytes);
-
 // The size of a file, or nothing when it cannot be read.
 bool fileSize(const std::string& path, uint64_t& size);
 

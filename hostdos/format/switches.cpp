@@ -23,15 +23,23 @@ std::optional<int> smallNumber(std::string_view s) {
     return n;
 }
 
-// A label holds at most 11 characters and none of those DOS keeps out of names.
-bool validLabel(std::string_view s) {
-    if (s.size() > 11) return false;
+}  // namespace
+
+bool validLabel(std::string_view s) { return s.size() <= 11 && validLabelCharacters(s); }
+
+bool validLabelCharacters(std::string_view s) {
     for (char c : s)
-        if (std::string_view("*?/\\|.,;:+=[]<>\"").find(c) != std::string_view::npos || c < ' ') return false;
+        if (std::string_view("*?/\\|.,;:+=[]<>\"").find(c) != std::string_view::npos || (c >= 0 && c < ' ') ||
+            c == 0x7f)
+            return false;
     return true;
 }
 
-}  // namespace
+bool asciiLabel(std::string_view s) {
+    for (char c : s)
+        if (c < 0) return false;
+    return true;
+}
 
 FormatRequest parseFormatArgs(const std::vector<std::string>& args) {
     FormatRequest r;
@@ -72,7 +80,7 @@ FormatRequest parseFormatArgs(const std::vector<std::string>& args) {
             } else if (name == "V") {
                 // /V alone asks for the label, which FORMAT does anyway.
                 if (hasValue) {
-                    if (!validLabel(value)) refuse("Invalid characters in volume label");
+                    if (!validLabel(value) || !asciiLabel(value)) refuse("Invalid characters in volume label");
                     else r.label = upper(value);
                 }
             } else refuse("Invalid switch - /" + std::string(sw));

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hostdos {
@@ -18,5 +19,12 @@ struct FormatRequest {
 };
 
 FormatRequest parseFormatArgs(const std::vector<std::string>& args);
+
+// At most 11 characters and none of those DOS keeps out of labels (control characters,
+// * ? / \ | . , ; : + = [ ] < > and the double quote).
+bool validLabel(std::string_view label);
+bool validLabelCharacters(std::string_view label);  // the characters alone, at any length
+// Only ASCII: a label typed in UTF-8 would stand on the diskette as other characters.
+bool asciiLabel(std::string_view label);
 
 }  // namespace hostdos

@@ -1,4 +1,5 @@
 // FORMAT run as the tables run it, on real image files with the real mtools.
+#include "onpath.hpp"
 #include "world.hpp"
 
 #include <csignal>
@@ -142,7 +143,11 @@ TEST_F(Format, FatalErrorsEndWithFour) {
          },
          "is neither a diskette image nor a floppy drive"},
         {"no mformat", {"A:/U"},
-         [](World& w) { w.env["PATH"] = w.dir / "bin"; },
+         [](World& w) {
+             // Everything else of mtools is there: the drive map can be read, mformat is missing.
+             std::filesystem::create_symlink(onPath("mtoolstest"), w.dir.path / "bin" / "mtoolstest");
+             w.env["PATH"] = w.dir / "bin";
+         },
          "mformat was not found on PATH"},
     };
     for (const auto& c : cases) {

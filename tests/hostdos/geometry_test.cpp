@@ -1,5 +1,6 @@
 #include "hostdos/format/fatinfo.hpp"
 #include "hostdos/format/geometry.hpp"
+#include "hostdos/format/image.hpp"
 #include "hostdos/format/medium.hpp"
 
 #include "tempdir.hpp"
@@ -49,21 +50,55 @@ TEST(Capacity, WhatEachDriveTakes) {
     for (const auto& c : cases) EXPECT_EQ(driveSupports(c.drive, c.media), c.ok) << c.drive << " " << c.media;
 }
 
-TEST(ImageSize, BlankImageIsExactlyTheSizeAndAllZero) {
+// The new image is built beside the old one; the old one stays byte for byte until commit.
+TEST(ImageFile, NewImageIsExactlyTheSizeAllZeroAndReplacesTheOldOnlyOnCommit) {
     TempDir tmp;
-    // A bigger image full of data: it must shrink and lose every byte, not keep a tail.
+    // A bigger file full of data: the new image must not keep a tail of it.
     tmp.write("a.img", std::string(2000000, '\xAA'));
-    ASSERT_TRUE(blankImage(tmp / "a.img", 737280));
+    std::string why;
+    {
+        ImageFile img;
+        ASSERT_TRUE(img.open(tmp / "a.img", why)) << why;
+        ASSERT_TRUE(img.begin(737280, false, why)) << why;
+        EXPECT_EQ(tmp.read("a.img"), std::string(2000000, '\xAA'));
+        std::string work = img.workPath();
+        EXPECT_EQ(std::filesystem::path(work).parent_path(), tmp.path);
+        EXPECT_EQ(std::filesystem::path(work).filename().string().rfind(".a.img.formatting-", 0), 0u) << work;
+        ASSERT_TRUE(img.commit(why)) << why;
+        EXPECT_FALSE(std::filesystem::exists(work));
+    }
     std::string data = tmp.read("a.img");
     EXPECT_EQ(data.size(), 737280u);
     EXPECT_EQ(data.find_first_not_of('\0'), std::string::npos);
-    // A smaller one grows.
+
+    // Given up (a refusal, a failed tool): the old image as it was, nothing left beside it.
     tmp.write("b.img", "short");
-    ASSERT_TRUE(blankImage(tmp / "b.img", 1474560));
-    uint64_t size = 0;
-    ASSERT_TRUE(fileSize(tmp / "b.img", size));
-    EXPECT_EQ(size, 1474560u);
-    EXPECT_FALSE(blankImage(tmp / "missing.img", 737280));
+    std::filesystem::permissions(tmp / "b.img", std::filesystem::perms(0640));
+    {
+        ImageFile img;
+        ASSERT_TRUE(img.open(tmp / "b.img", why));
+        ASSERT_TRUE(img.begin(1474560, false, why));
+    }
+    EXPECT_EQ(tmp.read("b.img"), "short");
+    size_t entries = 0;
+    for (auto it = std::filesystem::directory_iterator(tmp.path); it != std::filesystem::directory_iterator(); ++it) ++entries;
+    EXPECT_EQ(entries, 2u);
+
+    // A link is followed to its file, and stays a link; the permissions stay the file's.
+    std::filesystem::create_symlink(tmp / "b.img", tmp / "link.img");
+    {
+        ImageFile img;
+        ASSERT_TRUE(img.open(tmp / "link.img", why));
+        EXPECT_EQ(img.realPath(), std::filesystem::canonical(tmp / "b.img").string());
+        ASSERT_TRUE(img.begin(0, true, why));
+        ASSERT_TRUE(img.commit(why)) << why;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp / "link.img"));
+    EXPECT_EQ(tmp.read("b.img"), "short");  // a copy of the old one, for a quick format
+    EXPECT_EQ(std::filesystem::status(tmp / "b.img").permissions(), std::filesystem::perms(0640));
+
+    ImageFile missing;
+    EXPECT_FALSE(missing.open(tmp / "missing.img", why));
 }
 
 // minfo of mtools 4.0.32 on a fresh 720 KB image.
