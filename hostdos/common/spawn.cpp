@@ -13,38 +13,41 @@
 
 namespace hostdos {
 
-std::vector<std::string> searchDirectories() {
-    std::vector<std::string> dirs{"."};
+namespace {
+
+// PATH's entries in order; an empty entry means the current directory.
+std::vector<std::string> pathEntries() {
+    std::vector<std::string> dirs;
     const char* path = std::getenv("PATH");
     if (!path) return dirs;
     std::string_view rest(path);
     while (true) {
         size_t colon = rest.find(':');
         std::string_view entry = rest.substr(0, colon);
-        dirs.emplace_back(entry.empty() ? "." : std::string(entry));
+        dirs.emplace_back(entry.empty() ? std::string_view(".") : entry);
         if (colon == std::string_view::npos) break;
         rest.remove_prefix(colon + 1);
     }
     return dirs;
 }
 
-static bool isExecutableFile(const std::string& path) {
+bool isExecutableFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+}  // namespace
+
+std::vector<std::string> searchDirectories() {
+    std::vector<std::string> dirs{"."};
+    for (std::string& dir : pathEntries()) dirs.push_back(std::move(dir));
+    return dirs;
+}
+
 std::optional<std::string> findTool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (!path) return std::nullopt;
-    std::string_view rest(path);
-    while (true) {
-        size_t colon = rest.find(':');
-        std::string dir(rest.substr(0, colon));
-        if (dir.empty()) dir = ".";
+    for (const std::string& dir : pathEntries()) {
         std::string candidate = dir + "/" + name;
         if (isExecutableFile(candidate)) return candidate;
-        if (colon == std::string_view::npos) break;
-        rest.remove_prefix(colon + 1);
     }
     return std::nullopt;
 }
