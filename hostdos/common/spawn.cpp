@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,8 +81,38 @@ std::optional<std::string> findProgram(const std::string& name, const std::vecto
 
 namespace {
 
+// The child being waited for, for the ending signals' handler.
+volatile sig_atomic_t runningChild = 0;
+
+// SIGTERM or SIGHUP while a child runs: the child is asked to end the same way (with its
+// process group, when this process leads that group, so the programs it started go too),
+// given a short, bounded time, and ended for good (with the group) if still there; then this
+// process ends of the same signal. Only async-signal-safe calls in here.
+void endWithChild(int sig) {
+    pid_t child = runningChild;
+    bool leader = ::getpgrp() == ::getpid();
+    if (child > 0) {
+        ::kill(leader ? -::getpid() : child, sig);
+        bool gone = false;
+        for (int tick = 0; tick < 40 && !gone; ++tick) {  // 2 s
+            if (::waitpid(child, nullptr, WNOHANG) == child) gone = true;
+            else {
+                struct timespec pause {0, 50 * 1000 * 1000};
+                ::nanosleep(&pause, nullptr);
+            }
+        }
+        // The group's end takes this process with it, as it was about to end anyway.
+        if (!gone) {
+            ::kill(leader ? -::getpid() : child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);  // delivered as soon as this handler returns
+}
+
 struct SavedSignals {
-    struct sigaction intr, quit;
+    struct sigaction intr, quit, term, hup;
 };
 
 SavedSignals ignoreBreaks() {
@@ -90,17 +122,26 @@ SavedSignals ignoreBreaks() {
     sigemptyset(&ign.sa_mask);
     ::sigaction(SIGINT, &ign, &saved.intr);
     ::sigaction(SIGQUIT, &ign, &saved.quit);
+    // A program that handles these itself (or ignores them) keeps its own way.
+    struct sigaction end {};
+    end.sa_handler = endWithChild;
+    sigemptyset(&end.sa_mask);
+    sigaddset(&end.sa_mask, SIGTERM);
+    sigaddset(&end.sa_mask, SIGHUP);
+    ::sigaction(SIGTERM, nullptr, &saved.term);
+    ::sigaction(SIGHUP, nullptr, &saved.hup);
+    if (saved.term.sa_handler == SIG_DFL) ::sigaction(SIGTERM, &end, nullptr);
+    if (saved.hup.sa_handler == SIG_DFL) ::sigaction(SIGHUP, &end, nullptr);
     return saved;
 }
 
 void restoreBreaks(const SavedSignals& saved) {
+    runningChild = 0;
     ::sigaction(SIGINT, &saved.intr, nullptr);
     ::sigaction(SIGQUIT, &saved.quit, nullptr);
+    ::sigaction(SIGTERM, &saved.term, nullptr);
+    ::sigaction(SIGHUP, &saved.hup, nullptr);
 }
-
-}  // namespace
-
-namespace {
 
 // Forks and execs; returns the child's pid (or -1), and in report the read end of a pipe on
 // which a failed exec leaves its errno.
@@ -111,9 +152,14 @@ pid_t start(const std::string& path, const std::vector<std::string>& argv, Child
     args.push_back(nullptr);
     int p[2];
     if (::pipe2(p, O_CLOEXEC) != 0) return -1;
+    pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
         restoreBreaks(saved);
+        // Should this process die without a chance to end the child (SIGKILL), the kernel
+        // ends it; a parent gone before this line is caught by the check after it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
         int wanted[3] = {fds.in, fds.out, fds.err};
         for (int target = 0; target < 3; ++target)
             if (wanted[target] >= 0 && wanted[target] != target) ::dup2(wanted[target], target);
@@ -133,6 +179,7 @@ pid_t start(const std::string& path, const std::vector<std::string>& argv, Child
         ::close(p[0]);
         return -1;
     }
+    runningChild = pid;
     report = p[0];
     return pid;
 }
