@@ -214,7 +214,8 @@ int runDir(std::string_view tail) {
     std::vector<std::string> argv{"mdir"};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(mpath);
-    int code = run(*mdir, argv);
+    // Names and the label come from the diskette: none may reach the terminal as a control.
+    int code = runPrintable(*mdir, argv);
     if (code == kNotStarted) return fail("Bad command or file name");
     return code;
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -235,6 +236,79 @@ int runCollect(const std::string& path, const std::vector<std::string>& argv, st
         code = finish(pid, report);
     }
     ::close(pipefd[0]);
+    restoreBreaks(saved);
+    return code;
+}
+
+namespace {
+
+// One of the child's two streams on its way to ours, a line at a time, so that a UTF-8
+// character is never cut in two by a read.
+struct Shown {
+    int from;
+    int to;
+    std::string line;
+    void pass(bool all) {
+        size_t end = all ? line.size() : line.rfind('\n');
+        if (end == std::string::npos) {
+            if (line.size() < 65536) return;
+            end = line.size();  // no line end in sight: out it goes anyway
+        } else if (!all) {
+            ++end;
+        }
+        writeAll(to, printable(std::string_view(line).substr(0, end)));
+        line.erase(0, end);
+    }
+};
+
+}  // namespace
+
+int runPrintable(const std::string& path, const std::vector<std::string>& argv) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return kNotStarted;
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return kNotStarted;
+    }
+    SavedSignals saved = ignoreBreaks();
+    int report = -1;
+    pid_t pid = start(path, argv, ChildFds{-1, out[1], err[1]}, saved, report);
+    ::close(out[1]);
+    ::close(err[1]);
+    int code = kNotStarted;
+    Shown streams[2] = {{out[0], 1, {}}, {err[0], 2, {}}};
+    if (pid >= 0) {
+        int open = 2;
+        while (open > 0) {
+            struct pollfd fds[2];
+            for (int i = 0; i < 2; ++i) fds[i] = {streams[i].from, POLLIN, 0};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (streams[i].from < 0 || fds[i].revents == 0) continue;
+                char buf[4096];
+                ssize_t n = ::read(streams[i].from, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    streams[i].pass(true);
+                    ::close(streams[i].from);
+                    streams[i].from = -1;  // poll passes over a negative descriptor
+                    --open;
+                    continue;
+                }
+                streams[i].line.append(buf, size_t(n));
+                streams[i].pass(false);
+            }
+        }
+        code = finish(pid, report);
+    }
+    for (Shown& stream : streams) {
+        stream.pass(true);
+        if (stream.from >= 0) ::close(stream.from);
+    }
     restoreBreaks(saved);
     return code;
 }

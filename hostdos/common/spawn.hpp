@@ -33,6 +33,10 @@ constexpr int kNotStarted = -1;
 // runs, so a break reaches the child and the caller learns its exit status.
 int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds = {});
 
+// Runs as run() does, but the child's output and its messages reach ours only as printable()
+// text: for a program that shows what a medium holds, such as a directory listing.
+int runPrintable(const std::string& path, const std::vector<std::string>& argv);
+
 // Runs with stdin from /dev/null and stdout+stderr collected into output.
 int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output);
 
