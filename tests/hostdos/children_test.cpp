@@ -80,6 +80,9 @@ TEST(Children, EndWithTheInterpreter) {
         int status = 0;
         EXPECT_TRUE(ended) << "waited for the interpreter and all it started to end; left: " << out;
         for (pid_t pid : started) {
+            // Its descriptors close a moment before it is quite gone.
+            auto until = Clock::now() + kPatience;
+            while (alive(pid) && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             bool stillThere = alive(pid);
             EXPECT_FALSE(stillThere) << "pid " << pid << " outlived the interpreter";
             if (stillThere) kill(pid, SIGKILL);
