@@ -278,7 +278,13 @@ int byWalk(int rootFd, const std::string& below, OpenRequest what, bool create) 
             return -ENOENT;
         }
         int next = ::openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) return lastError();
+        if (next < 0) {
+            // O_DIRECTORY answers a link with ENOTDIR; it is a link in the way all the same.
+            int error = lastError();
+            struct stat st;
+            bool link = ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            return link ? -ELOOP : error;
+        }
         dir.reset(next);
         start = slash + 1;
     }
