@@ -62,7 +62,7 @@ PathStatus deviceOf(std::string_view name) {
     if (!name.empty() && name.back() == ':') name.remove_suffix(1);
     std::string_view base = name.substr(0, name.find('.'));
     if (equalNoCase(base, "CON")) return PathStatus::Console;
-    static const char* const nowhere[] = {"NUL",  "PRN",  "AUX",  "COM1", "COM2", "COM3",
+    static const char* const nowhere[] = {"NUL", "PRN", "AUX", "COM1", "COM2", "COM3",
                                           "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
     for (const char* device : nowhere)
         if (equalNoCase(base, device)) return PathStatus::Nul;

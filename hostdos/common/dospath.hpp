@@ -44,7 +44,8 @@ MappedPath mapDosPath(std::string_view dosPath, const RootLookup& roots, char cu
 // mapDosPath looked at it makes the open fail instead of reaching outside. The kernel's
 // openat2 does this in one call where it has it; otherwise each folder is opened with
 // O_NOFOLLOW, and a new file is made only with O_EXCL.
-enum class Beneath { Best, Walk };
+enum class Beneath { Best,
+                     Walk };
 
 struct OpenRequest {
     bool write = false;

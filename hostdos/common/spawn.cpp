@@ -98,7 +98,9 @@ void endWithChild(int sig) {
         for (int tick = 0; tick < 40 && !gone; ++tick) {  // 2 s
             if (::waitpid(child, nullptr, WNOHANG) == child) gone = true;
             else {
-                struct timespec pause {0, 50 * 1000 * 1000};
+                struct timespec pause {
+                    0, 50 * 1000 * 1000
+                };
                 ::nanosleep(&pause, nullptr);
             }
         }

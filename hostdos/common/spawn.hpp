@@ -19,7 +19,7 @@ std::optional<std::string> findTool(const std::string& name);
 std::optional<std::string> findProgram(const std::string& name, const std::vector<std::string>& dirs);
 
 struct ChildFds {
-    int in = -1;   // -1: inherit
+    int in = -1;  // -1: inherit
     int out = -1;
     int err = -1;
 };

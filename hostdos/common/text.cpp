@@ -37,7 +37,10 @@ std::vector<std::string> splitWords(std::string_view s) {
         bool quoted = false;
         for (; i < s.size(); ++i) {
             char c = s[i];
-            if (c == '"') { quoted = !quoted; continue; }
+            if (c == '"') {
+                quoted = !quoted;
+                continue;
+            }
             if (!quoted && (c == ' ' || c == '\t')) break;
             word += c;
         }
@@ -67,7 +70,9 @@ bool isFormatCharacter(char32_t c) {
 // The length of the well-formed UTF-8 sequence at the start of s and its character, or 0.
 size_t decodeUtf8(std::string_view s, char32_t& c) {
     unsigned char lead = static_cast<unsigned char>(s[0]);
-    size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3
+                                                   : lead >= 0xC2   ? 2
+                                                                    : 0;
     if (lead >= 0xF5 || length == 0 || s.size() < length) return 0;
     c = lead & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) {

@@ -58,6 +58,7 @@ void checkPath(const std::string& dos) {
     };
     const hostdos::MappedPath m = hostdos::mapDosPath(dos, roots, 'C');
     if (m.status == hostdos::PathStatus::Nul) FUZZ_CHECK(m.host == "/dev/null");
+    if (m.status == hostdos::PathStatus::Console) FUZZ_CHECK(m.host.empty());
     if (m.status != hostdos::PathStatus::Ok) return;
     const std::string root = m.drive == 'C' ? t.c : m.drive == 'D' ? t.d
                                                 : m.drive == 'E'   ? t.top + "/outside"
@@ -68,6 +69,18 @@ void checkPath(const std::string& dos) {
     char real[PATH_MAX];
     if (m.exists && realpath(m.host.c_str(), real)) FUZZ_CHECK(under(real, root) || real == root, "'" + dos + "' reaches " + real);
     FUZZ_CHECK(m.host.find("/../") == std::string::npos && m.host.find("/./") == std::string::npos);
+    FUZZ_CHECK(m.host == m.root + "/" + m.below, "'" + dos + "' -> " + m.root + " + " + m.below);
+    // Whatever the open reaches is under the root too, by either way of opening.
+    for (hostdos::Beneath how : {hostdos::Beneath::Best, hostdos::Beneath::Walk}) {
+        const int fd = hostdos::openBeneath(m.root, m.below, hostdos::OpenRequest{}, how);
+        if (fd < 0) continue;
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = readlink(link.c_str(), real, sizeof real - 1);
+        close(fd);
+        FUZZ_CHECK(n > 0, "no name for what '" + dos + "' opened");
+        real[n] = '\0';
+        FUZZ_CHECK(under(real, root), "'" + dos + "' opened " + real);
+    }
 }
 
 }  // namespace

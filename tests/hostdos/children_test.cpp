@@ -18,7 +18,9 @@ constexpr auto kPatience = std::chrono::seconds(30);
 bool drainedToTheEnd(int fd, std::string& out) {
     auto deadline = Clock::now() + kPatience;
     while (Clock::now() < deadline) {
-        struct pollfd p {fd, POLLIN, 0};
+        struct pollfd p {
+            fd, POLLIN, 0
+        };
         int ready = poll(&p, 1, 100);
         if (ready <= 0) continue;
         char buf[512];
@@ -41,9 +43,9 @@ TEST(Children, EndWithTheInterpreter) {
     struct {
         const char* what;
         int signal;
-        bool ownGroup;      // as the editions start it
-        bool ignoresTerm;   // the child has to be ended for good
-        bool grandchild;    // the child's own child must go too
+        bool ownGroup;     // as the editions start it
+        bool ignoresTerm;  // the child has to be ended for good
+        bool grandchild;   // the child's own child must go too
     } cases[] = {
         {"SIGTERM, child ends on it", SIGTERM, true, false, true},
         {"SIGHUP, child ends on it", SIGHUP, false, false, false},

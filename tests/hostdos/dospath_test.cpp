@@ -73,13 +73,13 @@ TEST_F(DosPath, EscapesAndBadNamesAreRefused) {
         {"C:\\...\\secret", PathStatus::Outside},
         {"/etc/passwd", PathStatus::Outside},
         {"C:/etc/passwd", PathStatus::Outside},
-        {"C:\\OUTFILE", PathStatus::Outside},           // link to a file outside
-        {"C:\\OUTDIR\\secret", PathStatus::Outside},    // link to a folder outside
-        {"C:\\DANGLING", PathStatus::Outside},          // a link that cannot be checked
+        {"C:\\OUTFILE", PathStatus::Outside},         // link to a file outside
+        {"C:\\OUTDIR\\secret", PathStatus::Outside},  // link to a folder outside
+        {"C:\\DANGLING", PathStatus::Outside},        // a link that cannot be checked
         {"C:\\NOSUCH\\FILE.TXT", PathStatus::NotFound},
-        {"C:\\KELTRO.DAT\\X", PathStatus::NotFound},     // a file is no folder
+        {"C:\\KELTRO.DAT\\X", PathStatus::NotFound},  // a file is no folder
         {"E:\\FILE.TXT", PathStatus::InvalidDrive},
-        {"D:\\FILE.TXT", PathStatus::InvalidDrive},     // its root folder is missing
+        {"D:\\FILE.TXT", PathStatus::InvalidDrive},  // its root folder is missing
         {"C:\\A*B", PathStatus::BadName},
         {"C:\\", PathStatus::BadName},
         {"", PathStatus::BadName},
@@ -106,14 +106,21 @@ TEST_F(DosPath, DeviceNames) {
         const char* dos;
         PathStatus status;
     } cases[] = {
-        {"CON", PathStatus::Console},       {"con:", PathStatus::Console},
-        {"C:\\SUB\\Con.Txt", PathStatus::Console}, {"E:CON", PathStatus::Console},
-        {"PRN", PathStatus::Nul},           {"aux:", PathStatus::Nul},
-        {"COM1", PathStatus::Nul},          {"C:\\COM4.LOG", PathStatus::Nul},
-        {"LPT1:", PathStatus::Nul},         {"lpt3", PathStatus::Nul},
+        {"CON", PathStatus::Console},
+        {"con:", PathStatus::Console},
+        {"C:\\SUB\\Con.Txt", PathStatus::Console},
+        {"E:CON", PathStatus::Console},
+        {"PRN", PathStatus::Nul},
+        {"aux:", PathStatus::Nul},
+        {"COM1", PathStatus::Nul},
+        {"C:\\COM4.LOG", PathStatus::Nul},
+        {"LPT1:", PathStatus::Nul},
+        {"lpt3", PathStatus::Nul},
         {"CLOCK$", PathStatus::Nul},
-        {"COM5", PathStatus::Ok},           {"LPT4", PathStatus::Ok},
-        {"COM", PathStatus::Ok},            {"CONSOLE", PathStatus::Ok},
+        {"COM5", PathStatus::Ok},
+        {"LPT4", PathStatus::Ok},
+        {"COM", PathStatus::Ok},
+        {"CONSOLE", PathStatus::Ok},
         {"CON\\X", PathStatus::NotFound},  // only the last name can be a device
         {"CON:X", PathStatus::BadName},
     };
@@ -141,14 +148,20 @@ TEST_P(Beneath, NoLinkIsFollowedAndNothingOutsideChanges) {
         OpenRequest what;
         int error;
     } cases[] = {
-        {"outfile", write, -ELOOP},       {"outfile", read, -ELOOP},
-        {"outdir/secret", append, -ELOOP}, {"inlink/Inner.txt", read, -ELOOP},
-        {"dangling", write, -ELOOP},      // never made through the link
+        {"outfile", write, -ELOOP},
+        {"outfile", read, -ELOOP},
+        {"outdir/secret", append, -ELOOP},
+        {"inlink/Inner.txt", read, -ELOOP},
+        {"dangling", write, -ELOOP},  // never made through the link
         {"outdir/made", write, -ELOOP},
-        {"hard", write, -EPERM},          {"hard", read, -EPERM},
-        {"fifo", read, -EPERM},           {"Sub", read, -EISDIR},
-        {"Sub", write, -EISDIR},          {"nosuch/x", write, -ENOENT},
-        {"../secret", write, -EXDEV},     {"/etc/passwd", read, -EPERM},
+        {"hard", write, -EPERM},
+        {"hard", read, -EPERM},
+        {"fifo", read, -EPERM},
+        {"Sub", read, -EISDIR},
+        {"Sub", write, -EISDIR},
+        {"nosuch/x", write, -ENOENT},
+        {"../secret", write, -EXDEV},
+        {"/etc/passwd", read, -EPERM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.below);

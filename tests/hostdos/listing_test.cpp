@@ -69,7 +69,8 @@ protected:
             if (screen.find(text) != std::string::npos) return screen;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        ADD_FAILURE() << "waited for \"" << text << "\" on the screen, which was:\n" << screen;
+        ADD_FAILURE() << "waited for \"" << text << "\" on the screen, which was:\n"
+                      << screen;
         return screen;
     }
 };
@@ -82,8 +83,14 @@ TEST_F(Listing, NamesFromTheDisketteCannotSteerTheTerminal) {
     char serial[16];
     std::snprintf(serial, sizeof serial, "%02X%02X-%02X%02X", uint8_t(image[42]), uint8_t(image[41]),
                   uint8_t(image[40]), uint8_t(image[39]));
-    std::string entries = entry(std::string("L\x1b]2;X\x07" "AB  ", 11), 0x08) +
-                          entry(std::string("\x1b[2J\x1b[HZ" "\x9b\x07\x7f", 11), 0x20) +
+    std::string entries = entry(std::string("L\x1b]2;X\x07"
+                                            "AB  ",
+                                            11),
+                                0x08) +
+                          entry(std::string("\x1b[2J\x1b[HZ"
+                                            "\x9b\x07\x7f",
+                                            11),
+                                0x20) +
                           longName(u"Q\x1b]2;TITLE-FROM-DISKETTE\x07\x9b\x202e.TXT", "QT~1    TXT");
     image.replace(root, entries.size(), entries);
     w.dir.write("a.img", image);
@@ -103,7 +110,9 @@ TEST_F(Listing, NamesFromTheDisketteCannotSteerTheTerminal) {
     const std::string expected = std::string() +
                                  "BEFORE THE LISTING\n"
                                  " Volume in drive A is L?]2;X?AB\n"
-                                 " Volume Serial Number is " + serial + "\n"
+                                 " Volume Serial Number is " +
+                                 serial +
+                                 "\n"
                                  "Directory for A:/\n"
                                  "\n"
                                  "?[2J?[HZ.\u00f8??   QT~1.TXT\n"
@@ -111,7 +120,9 @@ TEST_F(Listing, NamesFromTheDisketteCannotSteerTheTerminal) {
                                  "                          1 213 952 bytes free\n"
                                  "\n"
                                  " Volume in drive A is L?]2;X?AB\n"
-                                 " Volume Serial Number is " + serial + "\n"
+                                 " Volume Serial Number is " +
+                                 serial +
+                                 "\n"
                                  "Directory for A:/\n"
                                  "\n"
                                  "?[2J?[HZ \u00f8??         0 1980-00-00   0:00\n"
