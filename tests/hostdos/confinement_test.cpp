@@ -34,7 +34,9 @@ protected:
 // A folder of C: swapped for a link to a folder outside, over and over, while the
 // interpreter truncates a file in it: the file outside must never be touched.
 TEST_F(Confinement, AFolderSwappedForALinkNeverLeadsOut) {
-    constexpr int kTries = 1500;
+    // Up to kTries, but enough once each side of the swap was met kEnough times: the old
+    // check-then-open was caught within a few tries.
+    constexpr int kTries = 1500, kEnough = 100;
     const std::string secret = "outside, and must stay so\n";
     w.dir.write("outside/SECRET.TXT", secret);
     w.dir.write("c/SUB/SECRET.TXT", "inside\n");
@@ -51,7 +53,7 @@ TEST_F(Confinement, AFolderSwappedForALinkNeverLeadsOut) {
     });
     int written = 0, refused = 0, tries = 0;
     bool intact = true;
-    while (tries < kTries && intact) {
+    while (tries < kTries && intact && (written < kEnough || refused < kEnough)) {
         ++tries;
         Outcome o = w.command("REM > SUB\\SECRET.TXT");
         (o.code == 0 ? written : refused)++;
