@@ -299,7 +299,9 @@ int openBeneath(const std::string& root, const std::string& below, OpenRequest w
     if (rootFd.get() < 0) return lastError();
     int raw = -ENOSYS;
     if (how == Beneath::Best) raw = byOpenat2(rootFd.get(), below, what, what.write);
-    if (raw == -ENOSYS) raw = byWalk(rootFd.get(), below, what, what.write);
+    // A kernel without openat2, or a sandbox that forbids it (some answer EPERM): the walk
+    // gives the same answer, one step at a time.
+    if (raw == -ENOSYS || raw == -EPERM) raw = byWalk(rootFd.get(), below, what, what.write);
     if (raw < 0) return raw;
     Fd fd(raw);
     struct stat st;
