@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz.hpp"
@@ -21,6 +23,13 @@ struct Tree {
         char pattern[] = "/tmp/keltro-fuzz-XXXXXX";
         if (!mkdtemp(pattern)) fuzz::fail("no temporary folder");
         top = pattern;
+        // Gone again when the run ends (the replay returns from main, libFuzzer calls exit).
+        static std::string made;
+        made = top;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         c = top + "/c";
         d = top + "/d";
         const std::string outside = top + "/outside";
