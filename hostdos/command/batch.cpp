@@ -55,13 +55,6 @@ int runBatch(const std::string& path, const std::vector<std::string>& args, int 
         std::string_view rest = std::string_view(text).substr(start);
         std::string head = upper(rest.substr(0, rest.find_first_of(" \t")));
         if (head == "REM") continue;
-        if (head == "ECHO") {
-            std::string_view what = rest.size() > 4 ? rest.substr(5) : std::string_view();
-            if (equalNoCase(what, "OFF") || equalNoCase(what, "ON")) continue;
-            say(what);
-            say("\n");
-            continue;
-        }
         code = runLine(rest, depth + 1);
     }
     return code;

@@ -7,6 +7,7 @@
 #include "hostdos/common/spawn.hpp"
 #include "hostdos/common/text.hpp"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,12 +26,17 @@ std::string refusal(const Redirection& r, char drive) {
     return "Access denied - " + r.path + " leads outside drive " + std::string(1, drive) + ":";
 }
 
+// The interpreter's standard input and output as it started: where CON leads.
+int consoleIn = 0, consoleOut = 1;
+
 // Opens a redirection's file; on failure says why and returns -1.
 int openRedirection(const Redirection& r, bool forInput) {
     MappedPath m = mapDosPath(r.path, rootsFromEnvironment());
     switch (m.status) {
     case PathStatus::Nul:
         return ::open("/dev/null", (forInput ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+    case PathStatus::Console:
+        return ::fcntl(forInput ? consoleIn : consoleOut, F_DUPFD_CLOEXEC, 3);
     case PathStatus::InvalidDrive:
         fail("Invalid drive specification");
         return -1;
@@ -46,29 +52,40 @@ int openRedirection(const Redirection& r, bool forInput) {
     case PathStatus::Ok:
         break;
     }
-    struct stat st;
-    if (forInput) {
-        if (!m.exists) {
-            fail("File not found");
-            return -1;
-        }
-        int fd = ::open(m.host.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            if (fd >= 0) ::close(fd);
-            fail(fd < 0 && !m.exists ? "File not found" : "Access denied");
-            return -1;
-        }
-        return fd;
-    }
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (r.append ? O_APPEND : O_TRUNC);
-    // The path was checked link by link; O_NOFOLLOW keeps a link made since from redirecting it.
-    int fd = ::open(m.host.c_str(), flags | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        fail("Access denied");
+    if (forInput && !m.exists) {
+        fail("File not found");
         return -1;
     }
-    return fd;
+    int fd = openBeneath(m.root, m.below, OpenRequest{!forInput, r.append});
+    if (fd >= 0) return fd;
+    // A link where the mapping saw none was put there since: the same refusal.
+    if (fd == -ELOOP || fd == -EXDEV) fail(refusal(r, m.drive));
+    else if (fd == -ENOENT || fd == -ENOTDIR) fail(forInput ? "File not found" : "Path not found");
+    else fail("Access denied");
+    return -1;
 }
+
+// Puts fd on target (0 or 1) for the time of one command; the old one comes back afterwards.
+class Redirected {
+public:
+    Redirected(int fd, int target) : target_(target) {
+        if (fd < 0) return;
+        saved_ = ::fcntl(target, F_DUPFD_CLOEXEC, 3);
+        ::dup2(fd, target);
+        ::close(fd);
+    }
+    Redirected(const Redirected&) = delete;
+    Redirected& operator=(const Redirected&) = delete;
+    ~Redirected() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, target_);
+        ::close(saved_);
+    }
+
+private:
+    int target_;
+    int saved_ = -1;
+};
 
 bool isBareDrive(const NameAndTail& nt) {
     const std::string& n = nt.name;
@@ -95,6 +112,16 @@ std::optional<std::string> locate(const std::string& name) {
     return findProgram(base, {hostFolder});
 }
 
+// ECHO ON and OFF change nothing here: no line is ever shown before it runs.
+int echo(const NameAndTail& nt) {
+    std::string_view text = nt.tail;
+    if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    if (nt.name.size() == 4 && (equalNoCase(text, "ON") || equalNoCase(text, "OFF"))) return 0;
+    say(text);
+    say("\n");
+    return 0;
+}
+
 int runCommandPart(const std::string& command, int depth) {
     NameAndTail nt = splitName(command);
     if (nt.name.empty()) return 0;
@@ -105,6 +132,7 @@ int runCommandPart(const std::string& command, int depth) {
     }
     if (equalNoCase(nt.name, "DIR")) return runDir(nt.tail);
     if (equalNoCase(nt.name, "REM")) return 0;
+    if (equalNoCase(nt.name, "ECHO") || equalNoCase(nt.name, "ECHO.")) return echo(nt);
 
     std::optional<std::string> program = locate(nt.name);
     if (!program) return fail("Bad command or file name");
@@ -129,29 +157,27 @@ int runLine(std::string_view line, int depth) {
         if (in >= 0) ::close(in);
         return 1;
     }
-    // Redirect this process itself, so a batch file's lines and the internal DIR see the
-    // same descriptors a program would; the old ones come back afterwards.
-    int savedIn = -1, savedOut = -1;
-    if (in >= 0) {
-        savedIn = ::fcntl(0, F_DUPFD_CLOEXEC, 10);
-        ::dup2(in, 0);
-        ::close(in);
+    // This process itself is redirected, so a batch file's lines and the internal commands
+    // see the same descriptors a program would.
+    Redirected input(in, 0), output(out, 1);
+    return runCommandPart(parsed.command, depth);
+}
+
+void startInterpreter() {
+    // A descriptor 0, 1 or 2 left closed by the caller would be taken by the next file opened,
+    // and a redirection's file would then be closed again as the old descriptor.
+    for (int fd = 0; fd < 3; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
     }
-    if (out >= 0) {
-        savedOut = ::fcntl(1, F_DUPFD_CLOEXEC, 10);
-        ::dup2(out, 1);
-        ::close(out);
-    }
-    int code = runCommandPart(parsed.command, depth);
-    if (savedIn >= 0) {
-        ::dup2(savedIn, 0);
-        ::close(savedIn);
-    }
-    if (savedOut >= 0) {
-        ::dup2(savedOut, 1);
-        ::close(savedOut);
-    }
-    return code;
+    consoleIn = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+    consoleOut = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
+    if (consoleIn < 0) consoleIn = 0;
+    if (consoleOut < 0) consoleOut = 1;
 }
 
 int runDir(std::string_view tail) {
@@ -188,7 +214,8 @@ int runDir(std::string_view tail) {
     std::vector<std::string> argv{"mdir"};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(mpath);
-    int code = run(*mdir, argv);
+    // Names and the label come from the diskette: none may reach the terminal as a control.
+    int code = runPrintable(*mdir, argv);
     if (code == kNotStarted) return fail("Bad command or file name");
     return code;
 }

@@ -4,6 +4,10 @@
 
 namespace hostdos {
 
+// Before anything else: descriptors 0 to 2 made valid (closed ones on /dev/null), and the
+// standard input and output kept as the console that CON names.
+void startInterpreter();
+
 // Returns the exit status the interpreter ends with.
 int runLine(std::string_view line, int depth = 0);
 

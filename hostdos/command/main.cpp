@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     using namespace hostdos;
+    startInterpreter();
     if (argc < 2) {
         say("Usage: command /C line   (runs one command line; there is no interactive mode)\n");
         return 1;

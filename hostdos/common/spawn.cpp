@@ -5,46 +5,52 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace hostdos {
 
-std::vector<std::string> searchDirectories() {
-    std::vector<std::string> dirs{"."};
+namespace {
+
+// PATH's entries in order; an empty entry means the current directory.
+std::vector<std::string> pathEntries() {
+    std::vector<std::string> dirs;
     const char* path = std::getenv("PATH");
     if (!path) return dirs;
     std::string_view rest(path);
     while (true) {
         size_t colon = rest.find(':');
         std::string_view entry = rest.substr(0, colon);
-        dirs.emplace_back(entry.empty() ? "." : std::string(entry));
+        dirs.emplace_back(entry.empty() ? std::string_view(".") : entry);
         if (colon == std::string_view::npos) break;
         rest.remove_prefix(colon + 1);
     }
     return dirs;
 }
 
-static bool isExecutableFile(const std::string& path) {
+bool isExecutableFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+}  // namespace
+
+std::vector<std::string> searchDirectories() {
+    std::vector<std::string> dirs{"."};
+    for (std::string& dir : pathEntries()) dirs.push_back(std::move(dir));
+    return dirs;
+}
+
 std::optional<std::string> findTool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    if (!path) return std::nullopt;
-    std::string_view rest(path);
-    while (true) {
-        size_t colon = rest.find(':');
-        std::string dir(rest.substr(0, colon));
-        if (dir.empty()) dir = ".";
+    for (const std::string& dir : pathEntries()) {
         std::string candidate = dir + "/" + name;
         if (isExecutableFile(candidate)) return candidate;
-        if (colon == std::string_view::npos) break;
-        rest.remove_prefix(colon + 1);
     }
     return std::nullopt;
 }
@@ -76,8 +82,40 @@ std::optional<std::string> findProgram(const std::string& name, const std::vecto
 
 namespace {
 
+// The child being waited for, for the ending signals' handler.
+volatile sig_atomic_t runningChild = 0;
+
+// SIGTERM or SIGHUP while a child runs: the child is asked to end the same way (with its
+// process group, when this process leads that group, so the programs it started go too),
+// given a short, bounded time, and ended for good (with the group) if still there; then this
+// process ends of the same signal. Only async-signal-safe calls in here.
+void endWithChild(int sig) {
+    pid_t child = runningChild;
+    bool leader = ::getpgrp() == ::getpid();
+    if (child > 0) {
+        ::kill(leader ? -::getpid() : child, sig);
+        bool gone = false;
+        for (int tick = 0; tick < 40 && !gone; ++tick) {  // 2 s
+            if (::waitpid(child, nullptr, WNOHANG) == child) gone = true;
+            else {
+                struct timespec pause {
+                    0, 50 * 1000 * 1000
+                };
+                ::nanosleep(&pause, nullptr);
+            }
+        }
+        // The group's end takes this process with it, as it was about to end anyway.
+        if (!gone) {
+            ::kill(leader ? -::getpid() : child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);  // delivered as soon as this handler returns
+}
+
 struct SavedSignals {
-    struct sigaction intr, quit;
+    struct sigaction intr, quit, term, hup;
 };
 
 SavedSignals ignoreBreaks() {
@@ -87,17 +125,26 @@ SavedSignals ignoreBreaks() {
     sigemptyset(&ign.sa_mask);
     ::sigaction(SIGINT, &ign, &saved.intr);
     ::sigaction(SIGQUIT, &ign, &saved.quit);
+    // A program that handles these itself (or ignores them) keeps its own way.
+    struct sigaction end {};
+    end.sa_handler = endWithChild;
+    sigemptyset(&end.sa_mask);
+    sigaddset(&end.sa_mask, SIGTERM);
+    sigaddset(&end.sa_mask, SIGHUP);
+    ::sigaction(SIGTERM, nullptr, &saved.term);
+    ::sigaction(SIGHUP, nullptr, &saved.hup);
+    if (saved.term.sa_handler == SIG_DFL) ::sigaction(SIGTERM, &end, nullptr);
+    if (saved.hup.sa_handler == SIG_DFL) ::sigaction(SIGHUP, &end, nullptr);
     return saved;
 }
 
 void restoreBreaks(const SavedSignals& saved) {
+    runningChild = 0;
     ::sigaction(SIGINT, &saved.intr, nullptr);
     ::sigaction(SIGQUIT, &saved.quit, nullptr);
+    ::sigaction(SIGTERM, &saved.term, nullptr);
+    ::sigaction(SIGHUP, &saved.hup, nullptr);
 }
-
-}  // namespace
-
-namespace {
 
 // Forks and execs; returns the child's pid (or -1), and in report the read end of a pipe on
 // which a failed exec leaves its errno.
@@ -108,9 +155,14 @@ pid_t start(const std::string& path, const std::vector<std::string>& argv, Child
     args.push_back(nullptr);
     int p[2];
     if (::pipe2(p, O_CLOEXEC) != 0) return -1;
+    pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
         restoreBreaks(saved);
+        // Should this process die without a chance to end the child (SIGKILL), the kernel
+        // ends it; a parent gone before this line is caught by the check after it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);
         int wanted[3] = {fds.in, fds.out, fds.err};
         for (int target = 0; target < 3; ++target)
             if (wanted[target] >= 0 && wanted[target] != target) ::dup2(wanted[target], target);
@@ -130,6 +182,7 @@ pid_t start(const std::string& path, const std::vector<std::string>& argv, Child
         ::close(p[0]);
         return -1;
     }
+    runningChild = pid;
     report = p[0];
     return pid;
 }
@@ -185,6 +238,79 @@ int runCollect(const std::string& path, const std::vector<std::string>& argv, st
         code = finish(pid, report);
     }
     ::close(pipefd[0]);
+    restoreBreaks(saved);
+    return code;
+}
+
+namespace {
+
+// One of the child's two streams on its way to ours, a line at a time, so that a UTF-8
+// character is never cut in two by a read.
+struct Shown {
+    int from;
+    int to;
+    std::string line;
+    void pass(bool all) {
+        size_t end = all ? line.size() : line.rfind('\n');
+        if (end == std::string::npos) {
+            if (line.size() < 65536) return;
+            end = line.size();  // no line end in sight: out it goes anyway
+        } else if (!all) {
+            ++end;
+        }
+        writeAll(to, printable(std::string_view(line).substr(0, end)));
+        line.erase(0, end);
+    }
+};
+
+}  // namespace
+
+int runPrintable(const std::string& path, const std::vector<std::string>& argv) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return kNotStarted;
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return kNotStarted;
+    }
+    SavedSignals saved = ignoreBreaks();
+    int report = -1;
+    pid_t pid = start(path, argv, ChildFds{-1, out[1], err[1]}, saved, report);
+    ::close(out[1]);
+    ::close(err[1]);
+    int code = kNotStarted;
+    Shown streams[2] = {{out[0], 1, {}}, {err[0], 2, {}}};
+    if (pid >= 0) {
+        int open = 2;
+        while (open > 0) {
+            struct pollfd fds[2];
+            for (int i = 0; i < 2; ++i) fds[i] = {streams[i].from, POLLIN, 0};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (streams[i].from < 0 || fds[i].revents == 0) continue;
+                char buf[4096];
+                ssize_t n = ::read(streams[i].from, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    streams[i].pass(true);
+                    ::close(streams[i].from);
+                    streams[i].from = -1;  // poll passes over a negative descriptor
+                    --open;
+                    continue;
+                }
+                streams[i].line.append(buf, size_t(n));
+                streams[i].pass(false);
+            }
+        }
+        code = finish(pid, report);
+    }
+    for (Shown& stream : streams) {
+        stream.pass(true);
+        if (stream.from >= 0) ::close(stream.from);
+    }
     restoreBreaks(saved);
     return code;
 }

@@ -19,7 +19,7 @@ std::optional<std::string> findTool(const std::string& name);
 std::optional<std::string> findProgram(const std::string& name, const std::vector<std::string>& dirs);
 
 struct ChildFds {
-    int in = -1;   // -1: inherit
+    int in = -1;  // -1: inherit
     int out = -1;
     int err = -1;
 };
@@ -32,6 +32,10 @@ constexpr int kNotStarted = -1;
 // signal dispositions this process started with; SIGINT and SIGQUIT are ignored here while it
 // runs, so a break reaches the child and the caller learns its exit status.
 int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds = {});
+
+// Runs as run() does, but the child's output and its messages reach ours only as printable()
+// text: for a program that shows what a medium holds, such as a directory listing.
+int runPrintable(const std::string& path, const std::vector<std::string>& argv);
 
 // Runs with stdin from /dev/null and stdout+stderr collected into output.
 int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output);

@@ -17,6 +17,13 @@ std::vector<std::string> splitWords(std::string_view s);
 // 1457664 -> "1,457,664", as DOS writes byte counts.
 std::string groupDigits(unsigned long long n);
 
+// Text from a medium (or from a program reading one) made safe to show: printable ASCII,
+// line feeds and well-formed UTF-8 letters pass; every other byte, and every character that
+// would steer the terminal (C0 and C1 controls, DEL, the invisible format characters such as
+// the direction overrides), becomes one '?', so no such text can act on the terminal.
+std::string printable(std::string_view bytes);
+constexpr char kStandIn = '?';
+
 // Writes all of s to a descriptor, retrying short writes.
 void writeAll(int fd, std::string_view s);
 inline void say(std::string_view s) { writeAll(1, s); }

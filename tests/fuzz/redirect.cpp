@@ -7,6 +7,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "fuzz.hpp"
@@ -21,6 +23,13 @@ struct Tree {
         char pattern[] = "/tmp/keltro-fuzz-XXXXXX";
         if (!mkdtemp(pattern)) fuzz::fail("no temporary folder");
         top = pattern;
+        // Gone again when the run ends (the replay returns from main, libFuzzer calls exit).
+        static std::string made;
+        made = top;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         c = top + "/c";
         d = top + "/d";
         const std::string outside = top + "/outside";
@@ -58,6 +67,7 @@ void checkPath(const std::string& dos) {
     };
     const hostdos::MappedPath m = hostdos::mapDosPath(dos, roots, 'C');
     if (m.status == hostdos::PathStatus::Nul) FUZZ_CHECK(m.host == "/dev/null");
+    if (m.status == hostdos::PathStatus::Console) FUZZ_CHECK(m.host.empty());
     if (m.status != hostdos::PathStatus::Ok) return;
     const std::string root = m.drive == 'C' ? t.c : m.drive == 'D' ? t.d
                                                 : m.drive == 'E'   ? t.top + "/outside"
@@ -68,6 +78,18 @@ void checkPath(const std::string& dos) {
     char real[PATH_MAX];
     if (m.exists && realpath(m.host.c_str(), real)) FUZZ_CHECK(under(real, root) || real == root, "'" + dos + "' reaches " + real);
     FUZZ_CHECK(m.host.find("/../") == std::string::npos && m.host.find("/./") == std::string::npos);
+    FUZZ_CHECK(m.host == m.root + "/" + m.below, "'" + dos + "' -> " + m.root + " + " + m.below);
+    // Whatever the open reaches is under the root too, by either way of opening.
+    for (hostdos::Beneath how : {hostdos::Beneath::Best, hostdos::Beneath::Walk}) {
+        const int fd = hostdos::openBeneath(m.root, m.below, hostdos::OpenRequest{}, how);
+        if (fd < 0) continue;
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = readlink(link.c_str(), real, sizeof real - 1);
+        close(fd);
+        FUZZ_CHECK(n > 0, "no name for what '" + dos + "' opened");
+        real[n] = '\0';
+        FUZZ_CHECK(under(real, root), "'" + dos + "' opened " + real);
+    }
 }
 
 }  // namespace

@@ -143,6 +143,32 @@ TEST_F(Interpreter, DirListsTheDisketteWithMdir) {
     EXPECT_NE(w.command("DIR Q:").code, 0);
 }
 
+// ECHO is the interpreter's own, as on DOS: no host program reads its words as options.
+TEST_F(Interpreter, EchoIsInternal) {
+    struct {
+        const char* line;
+        const char* out;
+    } cases[] = {
+        {"ECHO hi", "hi\n"},
+        {"echo  two  blanks", " two  blanks\n"},
+        {"ECHO -n -e a\\tb", "-n -e a\\tb\n"},
+        {"ECHO.", "\n"},
+        {"ECHO", "\n"},
+        {"ECHO OFF", ""},
+        {"echo on", ""},
+        {"ECHO x > NUL", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Outcome o = w.command(c.line);
+        EXPECT_EQ(o.code, 0);
+        EXPECT_EQ(o.out, c.out);
+    }
+    w.standIn("echo", "echo from-the-path");
+    EXPECT_EQ(w.command("ECHO internal").out, "internal\n");
+    EXPECT_EQ(w.standInLog(), "");
+}
+
 TEST_F(Interpreter, BareDriveLetters) {
     EXPECT_EQ(w.command("A:").code, 0);
     EXPECT_EQ(w.command("c:").code, 0);

@@ -44,20 +44,22 @@ Outcome World::format(const std::vector<std::string>& args, const std::string& i
 
 Outcome World::tool(const std::vector<std::string>& argv) const { return run(argv, "", dir / "c"); }
 
-Outcome World::run(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd) const {
+pid_t World::start(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
+                   const StartAs& how, int& output) const {
     std::string inFile = dir / "stdin.txt";
     {
         std::ofstream(inFile, std::ios::binary) << input;
     }
     int out[2];
-    if (pipe(out) != 0) return {};
+    if (pipe2(out, O_CLOEXEC) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
+        if (how.ownGroup) setpgid(0, 0);
         int in = open(inFile.c_str(), O_RDONLY);
         dup2(in, 0);
         dup2(out[1], 1);
         dup2(out[1], 2);
-        close(out[0]);
+        for (int fd : how.closed) close(fd);
         if (chdir(cwd.c_str()) != 0) _exit(126);
         std::vector<std::string> envText;
         for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
@@ -87,12 +89,22 @@ Outcome World::run(const std::vector<std::string>& argv, const std::string& inpu
         _exit(127);
     }
     close(out[1]);
+    output = out[0];
+    if (pid < 0) close(out[0]);
+    return pid;
+}
+
+Outcome World::run(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
+                   const StartAs& how) const {
+    int output = -1;
+    pid_t pid = start(argv, input, cwd, how, output);
+    if (pid < 0) return {};
     Outcome o;
     char buf[4096];
     ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+    while ((n = read(output, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
         if (n > 0) o.out.append(buf, size_t(n));
-    close(out[0]);
+    close(output);
     int status = 0;
     waitpid(pid, &status, 0);
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

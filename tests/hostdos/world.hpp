@@ -5,12 +5,20 @@
 #include "tempdir.hpp"
 
 #include <map>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
 struct Outcome {
     int code = -1;
     std::string out;  // standard output and error together
+};
+
+// How a program is started besides its arguments: descriptors left closed, as a careless
+// caller might, and a process group of its own, as the editions start the interpreter.
+struct StartAs {
+    std::vector<int> closed;
+    bool ownGroup = false;
 };
 
 class World {
@@ -27,7 +35,12 @@ public:
     Outcome command(const std::string& line, const std::string& input = "") const;
     Outcome format(const std::vector<std::string>& args, const std::string& input = "") const;
     Outcome tool(const std::vector<std::string>& argv) const;  // an mtools program, say
-    Outcome run(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd) const;
+    Outcome run(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
+                const StartAs& how = {}) const;
+    // Starts without waiting: the pid, and in output the read end of its standard output and
+    // error, which reaches its end only when the program and everything it started are gone.
+    pid_t start(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
+                const StartAs& how, int& output) const;
 };
 
 // "\r\n\r\nN\r\n": what the answer file holds.
