@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""The host programs and their children under signals, in real tmux panes: no child outlives
+the program, a break typed at a child is the child's, a stop and continue puts the screen
+back, a reader that goes away or standard descriptors that are closed leave the terminal as
+it was found.
+
+    signals.py CASE --bin DIR --memscreen PROGRAM --launcher KELTRO-RUN
+"""
+
+import argparse
+import os
+import shlex
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "host"))
+import cases as host  # noqa: E402
+from tmuxpane import Failure, Pane  # noqa: E402
+
+check = host.check
+ARGS = None
+MENU = "Please Select Option Letter:"
+PROGRESS = "-   NOW FORMATTING 720K DISKETTE # 1 OF 1 ON DRIVE B:   -"
+REMOVE = "REMOVE FORMATTED DISKETTE FROM B:"
+COMPLETE = "720K DISKETTE FORMAT RUN NOW COMPLETE."
+LISTING_KEY = "( Press any key to return to the format menu )"
+FORMAT_QUESTION = "and press ENTER when ready..."
+
+
+def until(condition, what, timeout=20.0):
+    """Waits for condition() to hold; the failure names what was awaited."""
+    end = time.time() + timeout
+    while time.time() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.03)
+    raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+
+
+def alive(pid):
+    """Running (a zombie has ended; its parent has yet to reap it)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def pid_in(pane, name):
+    def read():
+        try:
+            text = pane.read(name).strip()
+            return int(text) if text else None
+        except (OSError, ValueError):
+            return None
+    return until(read, f"the pid in {name}")
+
+
+def formatted_b(pane):
+    image = pane.path("b.img")
+    subprocess.run(["mformat", "-i", image, "-C", "-f", "1440", "::"], check=True, capture_output=True,
+                   timeout=30)
+    with open(pane.path("mtoolsrc"), "w") as f:
+        f.write(f'drive b: file="{image}"\nmtools_skip_check=1\n')
+    return f"export MTOOLSRC={shlex.quote(pane.path('mtoolsrc'))}\n"
+
+
+def launcher(pane, before, edition="tolmera"):
+    return pane.write_script("run.sh", f"#!/bin/sh\n{before}\nexec {shlex.quote(host.program(edition))}\n")
+
+
+def one_diskette_of_720k(pane):
+    pane.wait_for(MENU)
+    pane.literal("D")
+    pane.wait_for("HOW MANY DISKETTES OF 720K")
+    pane.literal("1")
+    pane.keys("Enter")
+    pane.wait_for("INSERT 720K DISKETTE # 1")
+    pane.literal("x")
+
+
+def raw_mode(pane):
+    """The program has taken the terminal (its modes differ from the ones it found)."""
+    tty = pane.info("#{pane_tty}")
+    def differs():
+        now = subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True).stdout
+        return os.path.exists(pane.path("stty.before")) and now and now != pane.read("stty.before")
+    until(differs, "the program to put the terminal in raw mode")
+
+
+# ---- no child outlives the program --------------------------------------------------------------
+
+def ending_signal_case(sig, obeys):
+    """The interpreter (and the program it started, in its group) waits while FORMAT would
+    run; the program gets `sig`. The program ends of that signal with the terminal as found,
+    and neither child is left: one that obeys the signal ends of it, one that ignores it is
+    killed after a short wait."""
+    def run(pane):
+        ignore = "" if obeys else "trap '' TERM HUP\n"
+        comspec = pane.write_script("comspec.sh", "#!/bin/sh\n" + ignore +
+                                    "echo $$ > child.pid\nsleep 1000 &\necho $! > grandchild.pid\n"
+                                    "while :; do wait; done\n")
+        pane.start(launcher(pane, formatted_b(pane) + f"export COMSPEC={shlex.quote(comspec)}"))
+        one_diskette_of_720k(pane)
+        pane.wait_for(PROGRESS)
+        child, grandchild = pid_in(pane, "child.pid"), pid_in(pane, "grandchild.pid")
+        pane.signal(sig)
+        status = pane.status(timeout=30)
+        check(status == 128 + sig, f"exit status {status}, not {128 + sig}")
+        host.expect_terminal_as_found(pane)
+        for name, pid in (("the interpreter", child), ("its child", grandchild)):
+            until(lambda: not alive(pid), f"{name} (pid {pid}) to end with the program", timeout=10)
+    return run
+
+
+# ---- a break typed at a child is the child's -----------------------------------------------------
+
+def interactive_format(pane):
+    """tolmera's system job with a FORMAT that asks on the terminal and an interpreter that lists."""
+    os.makedirs(pane.path("bin"))
+    pane.write_script("bin/format", f"""#!/bin/sh
+echo "$*" > {shlex.quote(pane.path('format.args'))}
+echo "Insert new diskette for drive A:"
+printf "{FORMAT_QUESTION}"
+read answer
+echo "$answer" > {shlex.quote(pane.path('format.answer'))}
+""")
+    comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho \"$*\" >> comspec.args\necho '  COMMAND  COM'\n")
+    return f"export COMSPEC={shlex.quote(comspec)} PATH={shlex.quote(pane.path('bin'))}:\"$PATH\""
+
+
+def break_case(key):
+    """Ctrl-C or Ctrl-\\ while the system job's FORMAT asks: FORMAT ends of it, the program
+    goes on with the listing screen and back to the menu, and ends normally."""
+    def run(pane):
+        pane.start(launcher(pane, interactive_format(pane)))
+        pane.wait_for(MENU)
+        pane.literal("E")
+        pane.wait_for(FORMAT_QUESTION)
+        pane.keys(key)
+        pane.wait_for(LISTING_KEY, timeout=20)
+        check(not os.path.exists(pane.path("format.answer")), "FORMAT was not ended by the break")
+        check(os.path.exists(pane.path("comspec.args")), "the listing did not run after the break")
+        pane.literal("x")
+        pane.wait_for(MENU, timeout=20)
+        pane.keys("Escape")
+        host.expect_exit_screen(pane)
+    return run
+
+
+# ---- Ctrl-Z and fg while FORMAT runs -------------------------------------------------------------
+
+def case_stop_and_continue(pane):
+    """Under an interactive shell: Ctrl-Z while FORMAT runs stops the job (the shell's screen
+    comes back), `fg` puts the program's screen back while FORMAT still runs, and the run
+    goes on to its end."""
+    go = pane.path("go")
+    comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\n"
+                                f"while [ ! -e {shlex.quote(go)} ]; do sleep 0.05; done\n")
+    run_sh = launcher(pane, formatted_b(pane) + f"export COMSPEC={shlex.quote(comspec)}")
+    pane.start("/bin/bash", args=("--norc", "--noprofile", "-i"))
+    pane.wait_for("bash")
+    pane.literal("PS1='shell''$ '")  # typed, it does not show the prompt awaited
+    pane.keys("Enter")
+    pane.wait_for("shell$")
+    pane.literal(run_sh)
+    pane.keys("Enter")
+    one_diskette_of_720k(pane)
+    before = pane.wait_for(PROGRESS)
+    child = pid_in(pane, "child.pid")
+    pane.keys("C-z")
+    pane.wait_for("Stopped", timeout=20)
+    check(not pane.alternate_on(), "the stopped program left the alternate screen on")
+    pane.literal("fg")
+    pane.keys("Enter")
+    rows = pane.wait_for(PROGRESS, timeout=20)
+    check(alive(child), "FORMAT ended before the screen came back")
+    check(pane.alternate_on(), "the program's screen is not on the alternate screen after fg")
+    check(rows == before, "the screen was not put back after fg:\n-- before:\n" + "\n".join(before)
+          + "\n-- after:\n" + "\n".join(rows))
+    open(go, "w").close()
+    pane.wait_for(REMOVE, timeout=20, settle=0)
+    pane.wait_for(COMPLETE, timeout=20, settle=0)
+    pane.wait_for(MENU, timeout=20)
+    pane.keys("Escape")
+    pane.wait_for("shell$", timeout=20)
+    pane.literal("echo status=$?")
+    pane.keys("Enter")
+    pane.wait_for("status=0", timeout=20)
+
+
+# ---- the reader of the screen goes away ----------------------------------------------------------
+
+def case_sigpipe(pane):
+    """The screen piped into a reader that quits after 100 bytes; then a key: the program dies
+    of SIGPIPE (141) with the terminal's modes as found."""
+    work = pane.path("work")
+    script = pane.write_script("pipe.sh", f"""#!/bin/bash
+{shlex.quote(ARGS.launcher)} --work {shlex.quote(work)} --programs {shlex.quote(ARGS.bin)} tolmera | head -c 100 > /dev/null
+echo "${{PIPESTATUS[0]}}" > pipestatus
+""")
+    pane.start(script)
+    raw_mode(pane)
+    pane.literal("x")
+    status = pid_in(pane, "pipestatus")
+    check(status == 141, f"the program's exit status is {status}, not 141")
+    host.expect_terminal_as_found(pane)
+
+
+# ---- standard descriptors closed ------------------------------------------------------------------
+
+def case_input_closed(pane):
+    """Standard input closed: the end of input, status 1, at once, with the message."""
+    pane.start(launcher(pane, "exec 0<&-"))
+    status = pane.status(timeout=20)
+    check(status == 1, f"exit status {status}, not 1")
+    host.expect_terminal_as_found(pane)
+    check(any("tolmera: the keyboard input has ended; stopped" in r for r in pane.text()),
+          "no message about the end of input:\n" + "\n".join(pane.text()))
+
+
+def case_all_closed(pane):
+    pane.start(launcher(pane, "exec 0<&- 1>&- 2>&-"))
+    status = pane.status(timeout=20)
+    check(status == 1, f"exit status {status}, not 1")
+    host.expect_terminal_as_found(pane)
+
+
+def case_output_closed(pane):
+    """Standard output and error closed, keys from the terminal: the program runs unseen and
+    ends with ESC."""
+    pane.start(launcher(pane, "exec 1>&- 2>&-"))
+    raw_mode(pane)
+    pane.keys("Escape")
+    status = pane.status(timeout=20)
+    check(status == 0, f"exit status {status}, not 0")
+    host.expect_terminal_as_found(pane)
+
+
+CASES = {
+    "sigterm_child_obeys": ending_signal_case(signal.SIGTERM, True),
+    "sigterm_child_ignores": ending_signal_case(signal.SIGTERM, False),
+    "sighup_child_obeys": ending_signal_case(signal.SIGHUP, True),
+    "sighup_child_ignores": ending_signal_case(signal.SIGHUP, False),
+    "ctrl_c_at_format": break_case("C-c"),
+    "ctrl_backslash_at_format": break_case("C-\\"),
+    "stop_and_continue": case_stop_and_continue,
+    "sigpipe": case_sigpipe,
+    "input_closed": case_input_closed,
+    "all_closed": case_all_closed,
+    "output_closed": case_output_closed,
+}
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--memscreen", required=True)
+    parser.add_argument("--launcher", required=True)
+    ARGS = host.ARGS = parser.parse_args()
+    name = ARGS.case
+    with Pane("signals-" + name.replace("_", "-")) as pane:
+        try:
+            CASES[name](pane)
+        except Failure as e:
+            print(f"FAIL {name}: {e}", file=sys.stderr)
+            return 1
+    print(f"ok {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
