@@ -24,9 +24,7 @@ constexpr char restoreBytes[] = "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l\x1b[0m";
 // or bracketed-paste reports, the ASCII character set in G0 and G1 with G0 selected.
 // Scroll region and cursor are set by whoever sends these.
 constexpr char modeBytes[] =
-    "\x1b[4l\x1b[?6l\x1b[?7h\x1b[?1l\x1b>"
-    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l"
-    "\x1b[?1004l\x1b[?2004l\x1b(B\x1b)B\x0f";
+    "\x1b[4l\x1b[?7h\x1b[?1;6;9;1000;1001;1002;1003;1004;1005;1006;1015;2004l\x1b>\x1b(B\x1b)B\x0f";
 
 // Up to two terminals: standard input's and standard output's, when they differ.
 struct Saved {

@@ -154,6 +154,31 @@ def break_case(key):
 
 # ---- Ctrl-Z and fg while FORMAT runs -------------------------------------------------------------
 
+def interactive_shell(pane):
+    pane.start("/bin/bash", args=("--norc", "--noprofile", "-i"))
+    pane.wait_for("bash")
+    pane.literal("PS1='shell''$ '")  # typed, it does not show the prompt awaited
+    pane.keys("Enter")
+    pane.wait_for("shell$")
+
+
+def stop_and_fg(pane):
+    pane.keys("C-z")
+    pane.wait_for("Stopped", timeout=20)
+    check(not pane.alternate_on(), "the stopped program left the alternate screen on")
+    pane.literal("fg")
+    pane.keys("Enter")
+
+
+def end_at_shell(pane):
+    pane.wait_for(MENU, timeout=20)
+    pane.keys("Escape")
+    pane.wait_for("shell$", timeout=20)
+    pane.literal("echo status=$?")
+    pane.keys("Enter")
+    pane.wait_for("status=0", timeout=20)
+
+
 def case_stop_and_continue(pane):
     """Under an interactive shell: Ctrl-Z while FORMAT runs stops the job (the shell's screen
     comes back), `fg` puts the program's screen back while FORMAT still runs, and the run
@@ -162,21 +187,13 @@ def case_stop_and_continue(pane):
     comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\n"
                                 f"while [ ! -e {shlex.quote(go)} ]; do sleep 0.05; done\n")
     run_sh = launcher(pane, formatted_b(pane) + f"export COMSPEC={shlex.quote(comspec)}")
-    pane.start("/bin/bash", args=("--norc", "--noprofile", "-i"))
-    pane.wait_for("bash")
-    pane.literal("PS1='shell''$ '")  # typed, it does not show the prompt awaited
-    pane.keys("Enter")
-    pane.wait_for("shell$")
+    interactive_shell(pane)
     pane.literal(run_sh)
     pane.keys("Enter")
     one_diskette_of_720k(pane)
     before = pane.wait_for(PROGRESS)
     child = pid_in(pane, "child.pid")
-    pane.keys("C-z")
-    pane.wait_for("Stopped", timeout=20)
-    check(not pane.alternate_on(), "the stopped program left the alternate screen on")
-    pane.literal("fg")
-    pane.keys("Enter")
+    stop_and_fg(pane)
     rows = pane.wait_for(PROGRESS, timeout=20)
     check(alive(child), "FORMAT ended before the screen came back")
     check(pane.alternate_on(), "the program's screen is not on the alternate screen after fg")
@@ -185,12 +202,31 @@ def case_stop_and_continue(pane):
     open(go, "w").close()
     pane.wait_for(REMOVE, timeout=20, settle=0)
     pane.wait_for(COMPLETE, timeout=20, settle=0)
-    pane.wait_for(MENU, timeout=20)
-    pane.keys("Escape")
-    pane.wait_for("shell$", timeout=20)
-    pane.literal("echo status=$?")
+    end_at_shell(pane)
+
+
+def case_stop_and_continue_at_question(pane):
+    """Ctrl-Z while the system job's FORMAT asks on the terminal: after `fg` the job's screen
+    is back and FORMAT takes its answer; the program goes on to the listing."""
+    run_sh = launcher(pane, interactive_format(pane))
+    interactive_shell(pane)
+    pane.literal(run_sh)
     pane.keys("Enter")
-    pane.wait_for("status=0", timeout=20)
+    pane.wait_for(MENU)
+    pane.literal("E")
+    pane.wait_for(FORMAT_QUESTION)
+    header = [r for r in pane.text() if "WILL be installed" in r]
+    check(header, "no job header:\n" + "\n".join(pane.text()))
+    stop_and_fg(pane)
+    pane.wait_for(header[0], timeout=20)
+    check(pane.alternate_on(), "the program's screen is not on the alternate screen after fg")
+    pane.literal("ok")
+    pane.keys("Enter")
+    pane.wait_for(LISTING_KEY, timeout=20)
+    answer = until(lambda: os.path.exists(pane.path("format.answer")) and pane.read("format.answer"), "FORMAT's answer")
+    check(answer == "ok\n", f"FORMAT read {answer!r}")
+    pane.literal("x")
+    end_at_shell(pane)
 
 
 # ---- the reader of the screen goes away ----------------------------------------------------------
@@ -249,6 +285,7 @@ CASES = {
     "ctrl_c_at_format": break_case("C-c"),
     "ctrl_backslash_at_format": break_case("C-\\"),
     "stop_and_continue": case_stop_and_continue,
+    "stop_and_continue_at_question": case_stop_and_continue_at_question,
     "sigpipe": case_sigpipe,
     "input_closed": case_input_closed,
     "all_closed": case_all_closed,
