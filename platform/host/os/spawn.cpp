@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -98,6 +99,11 @@ int endGroup(pid_t leader) {
                 status = statusOf(info);
             }
         }
+        // What the leader left behind has come to this program (see spawnAndWait): the ones
+        // that ended are reaped here, so that only live ones keep the group in being.
+        if (reaped)
+            while (waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
         if (reaped && kill(-leader, 0) != 0) return status;
         if (nowMs() >= deadline) break;
         sleepMs(10);
@@ -109,8 +115,12 @@ int endGroup(pid_t leader) {
         }
         status = statusOf(info);
     }
-    // The killed ones are gone once whoever inherited them has reaped them; not long.
-    for (int i = 0; i < 100 && kill(-leader, 0) == 0; ++i) sleepMs(10);
+    // The killed ones are gone once they are reaped; not long.
+    for (int i = 0; i < 100 && kill(-leader, 0) == 0; ++i) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        sleepMs(10);
+    }
     return status;
 }
 
@@ -214,6 +224,11 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
             posix_spawnattr_setsigdefault(&attributes, &all) == 0 && posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
                                                       POSIX_SPAWN_SETPGROUP) == 0;
+
+    // Whatever a child leaves behind when it ends comes to this program rather than to init,
+    // so that it can be waited for and reaped (spawns are one at a time: any child is ours).
+    static const bool subreaper = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    (void)subreaper;
 
     const sigset_t ending = endingSignals();
     sigset_t old;

@@ -117,6 +117,55 @@ def ending_signal_case(sig, obeys):
     return run
 
 
+RACE_TRIES = 20
+
+# Runs the program RACE_TRIES times on the pane's terminal, with keys from a pipe that start a
+# format run, and sends SIGTERM at a random moment: in every other try at any time from the
+# start, in the others just after the interpreter has started.
+RACE = r"""
+import os, random, signal, subprocess, sys, time
+program, pids, tries = sys.argv[1], sys.argv[2], int(sys.argv[3])
+statuses = []
+for i in range(tries):
+    p = subprocess.Popen([program], stdin=subprocess.PIPE)
+    p.stdin.write(b"D1\rx")
+    p.stdin.flush()
+    if i % 2:
+        before = os.path.getsize(pids) if os.path.exists(pids) else 0
+        end = time.time() + 20
+        while time.time() < end and (os.path.getsize(pids) if os.path.exists(pids) else 0) == before:
+            time.sleep(0.001)
+    time.sleep(random.uniform(0, 0.2 if i % 2 == 0 else 0.01))
+    p.send_signal(signal.SIGTERM)
+    statuses.append(p.wait(timeout=60))
+    p.stdin.close()
+with open("race.statuses", "w") as f:
+    f.write(" ".join(str(s) for s in statuses))
+"""
+
+
+def case_sigterm_at_any_moment(pane):
+    """SIGTERM at random moments around the start of the interpreter, a bounded number of
+    tries: every time the program dies of it and no process of any interpreter is left."""
+    comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ >> pids\nsleep 1000 &\necho $! >> pids\n"
+                                "while :; do wait; done\n")
+    race = pane.write_script("race.py", f"#!{sys.executable}\n" + RACE)
+    script = launcher(pane, formatted_b(pane) + f"export COMSPEC={shlex.quote(comspec)}")
+    runner = pane.write_script("runner.sh", f"#!/bin/sh\nexec {shlex.quote(race)} {shlex.quote(script)} "
+                               f"{shlex.quote(pane.path('pids'))} {RACE_TRIES}\n")
+    pane.start(runner)
+    check(pane.status(timeout=60 * RACE_TRIES) == 0, "the race script failed")
+    statuses = pane.read("race.statuses").split()
+    check(statuses == ["-15"] * RACE_TRIES, f"in {RACE_TRIES} tries the exit statuses were {statuses}")
+    pids = [int(p) for p in pane.read("pids").split()] if os.path.exists(pane.path("pids")) else []
+    check(len(pids) >= RACE_TRIES, f"only {len(pids) // 2} of {RACE_TRIES} tries had started the interpreter")
+    left = [pid for pid in pids if alive(pid)]
+    for pid in left:
+        os.kill(pid, signal.SIGKILL)
+    check(not left, f"after {RACE_TRIES} tries, {len(left)} of the {len(pids)} interpreter processes were left")
+    print(f"{RACE_TRIES} tries, {len(pids) // 2} with the interpreter started")
+
+
 # ---- a break typed at a child is the child's -----------------------------------------------------
 
 def interactive_format(pane):
@@ -282,6 +331,7 @@ CASES = {
     "sigterm_child_ignores": ending_signal_case(signal.SIGTERM, False),
     "sighup_child_obeys": ending_signal_case(signal.SIGHUP, True),
     "sighup_child_ignores": ending_signal_case(signal.SIGHUP, False),
+    "sigterm_at_any_moment": case_sigterm_at_any_moment,
     "ctrl_c_at_format": break_case("C-c"),
     "ctrl_backslash_at_format": break_case("C-\\"),
     "stop_and_continue": case_stop_and_continue,
