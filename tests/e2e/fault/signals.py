@@ -173,6 +173,7 @@ def interactive_format(pane):
     os.makedirs(pane.path("bin"))
     pane.write_script("bin/format", f"""#!/bin/sh
 echo "$*" > {shlex.quote(pane.path('format.args'))}
+echo $$ > {shlex.quote(pane.path('format.pid'))}
 echo "Insert new diskette for drive A:"
 printf "{FORMAT_QUESTION}"
 read answer
@@ -199,6 +200,22 @@ def break_case(key):
         pane.keys("Escape")
         host.expect_exit_screen(pane)
     return run
+
+
+def case_sigterm_at_format_question(pane):
+    """SIGTERM while the system job's FORMAT waits for its answer on the terminal: FORMAT does
+    not stay behind to take the shell's next line as its answer."""
+    pane.start(launcher(pane, interactive_format(pane)))
+    pane.wait_for(MENU)
+    pane.literal("E")
+    pane.wait_for(FORMAT_QUESTION)
+    child = pid_in(pane, "format.pid")
+    pane.signal(signal.SIGTERM)
+    status = pane.status(timeout=30)
+    check(status == 143, f"exit status {status}, not 143")
+    host.expect_terminal_as_found(pane)
+    until(lambda: not alive(child), f"FORMAT (pid {child}) to end with the program", timeout=10)
+    check(not os.path.exists(pane.path("format.answer")), "FORMAT took an answer after the program ended")
 
 
 # ---- Ctrl-Z and fg while FORMAT runs -------------------------------------------------------------
@@ -332,6 +349,7 @@ CASES = {
     "sighup_child_obeys": ending_signal_case(signal.SIGHUP, True),
     "sighup_child_ignores": ending_signal_case(signal.SIGHUP, False),
     "sigterm_at_any_moment": case_sigterm_at_any_moment,
+    "sigterm_at_format_question": case_sigterm_at_format_question,
     "ctrl_c_at_format": break_case("C-c"),
     "ctrl_backslash_at_format": break_case("C-\\"),
     "stop_and_continue": case_stop_and_continue,
