@@ -78,6 +78,9 @@ public:
     // Where the terminal's cursor stands: unknown (after a reset of the scroll region), or
     // known from the terminal's own report (0-based).
     void lostCursor() { termColumn_ = termRow_ = -1; }
+    // A child may have changed the cursor, its visibility and the colours (but not written):
+    // all three are set afresh at the next render.
+    void lostModes() { termColumn_ = termRow_ = termVisible_ = sgrAttr_ = -1; }
     void cursorAt(int column, int row) {
         termColumn_ = column;
         termRow_ = row;

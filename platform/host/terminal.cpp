@@ -1,6 +1,7 @@
 #include "platform/host/terminal.hpp"
 
 #include <errno.h>
+#include <signal.h>
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -75,20 +76,54 @@ void HostTerminal::restore() { tty::restore(); }
 
 void HostTerminal::beforeChild() {
     flush();
-    if (handedOff_ || small_ || !started_) return;
-    // A child without the hand-off normally writes nothing here (FORMAT's output goes to
-    // NUL), but one that does must be noticed: the cursor waits where the console has it,
-    // and resync asks the terminal whether it is still there.
-    screen_.park(out_);
-    tty::writeOut(out_.data(), out_.size());
-    out_.clear();
-    tty::childModes();
-    unattendedChild_ = true;
+    if (!started_) return;
+    if (!handedOff_ && !small_) {
+        // A child without the hand-off normally writes nothing here (FORMAT's output goes to
+        // NUL), but one that does must be noticed: the cursor waits where the console has it,
+        // and resync asks the terminal whether it is still there.
+        screen_.park(out_);
+        tty::writeOut(out_.data(), out_.size());
+        out_.clear();
+        unattendedChild_ = true;
+    }
+    // As the operator knows the terminal: echo, line editing, Enter as a line end.
+    tty::forChild();
 }
 
 void HostTerminal::afterChild() {
+    if (!started_) return;
     // Keys typed from now on are the program's again: no echo, no line editing.
-    if (started_) tty::raw();
+    tty::raw();
+    // Where the child left the cursor, asked before the modes are put back (setting the
+    // scroll region sends it home).
+    childCursor_ = std::nullopt;
+    if (cursorUnknown_ || unattendedChild_) childCursor_ = askCursor();
+    tty::putBackModes();
+    screen_.lostModes();
+    if (childCursor_) {
+        char back[24];
+        const int n = snprintf(back, sizeof back, "\x1b[%d;%dH", childCursor_->row, childCursor_->column);
+        tty::writeOut(back, static_cast<unsigned long>(n));
+    }
+}
+
+void HostTerminal::childStopped() {
+    if (!started_) return;
+    // The stop handler gives the terminal back and stops the program; it returns once the
+    // program is continued. Then the terminal is taken again and the screen put back.
+    raise(SIGTSTP);
+    handleEvents();
+    tty::putBackModes();
+    tty::raw();  // the screen's bytes are sent as they are (a line feed must not return)
+    if (handedOff_) {
+        screen_.repaintAll();
+        screen_.handOff(out_);
+        tty::writeOut(out_.data(), out_.size());
+        out_.clear();
+    } else {
+        flush();
+    }
+    tty::forChild();
 }
 
 void HostTerminal::flush() {
@@ -225,16 +260,17 @@ con::VideoState HostTerminal::videoState() {
     if (cursorUnknown_ && started_) {
         cursorUnknown_ = false;
         unattendedChild_ = false;
-        if (const std::optional<CursorReport> at = askCursor()) takeCursor(*at);
+        if (childCursor_) takeCursor(*childCursor_);
     } else if (unattendedChild_ && started_) {
         unattendedChild_ = false;
-        const std::optional<CursorReport> at = askCursor();
+        const std::optional<CursorReport> at = childCursor_;
         if (at && (at->column - 1 != screen_.cursorColumn() || at->row - 1 != screen_.cursorRow())) {
             // It wrote to the screen: what the terminal shows is the child's now.
             screen_.forget();
             takeCursor(*at);
         }
     }
+    childCursor_ = std::nullopt;
     return con::VideoState{
         .columns = con::columns,
         .rows = con::rows,

@@ -35,6 +35,9 @@ public:
     // For the OS glue: before a child starts, and after it ended.
     void beforeChild();
     void afterChild();
+    // A child that had the terminal was stopped (Ctrl-Z): the program stops too, and once
+    // continued it takes the terminal again and puts the screen back.
+    void childStopped();
     // Before a drive query: what the engine drew is shown while the drive is asked.
     void show() { flush(); }
     // Every way out other than finish (async-signal-safe).
@@ -74,6 +77,7 @@ private:
     bool handedOff_ = false;
     bool cursorUnknown_ = false;     // a child had the screen: ask the terminal at the next resync
     bool unattendedChild_ = false;   // a child ran without the hand-off: did it write?
+    std::optional<CursorReport> childCursor_;  // where the last child left the cursor
     bool inputEnded_ = false;
     bool inputIsTerminal_ = false;
 };

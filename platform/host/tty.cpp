@@ -19,6 +19,12 @@ constexpr char enterBytes[] = "\x1b[?1049h\x1b[1;25r";
 // Leaving as found: attributes, scroll region, cursor, then the main screen (whose own saved
 // cursor and attributes come back), attributes reset once more for what follows.
 constexpr char restoreBytes[] = "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l\x1b[0m";
+// The modes the program's drawing relies on and a child may have changed: insert mode off,
+// origin mode off, autowrap on, cursor keys and keypad in their normal mode, no mouse, focus
+// or bracketed-paste reports, the ASCII character set in G0 and G1 with G0 selected.
+// Scroll region and cursor are set by whoever sends these.
+constexpr char modeBytes[] =
+    "\x1b[4l\x1b[?7h\x1b[?1;6;9;1000;1001;1002;1003;1004;1005;1006;1015;2004l\x1b>\x1b(B\x1b)B\x0f";
 
 // Up to two terminals: standard input's and standard output's, when they differ.
 struct Saved {
@@ -28,15 +34,22 @@ struct Saved {
 Saved saved[2];
 int savedCount = 0;
 
-// The terminal's modes: as found, raw, or raw for a child (see childModes).
-enum Mode : int { Found = 0, Raw = 1, Child = 2 };
+// The terminal's modes: as found (also a child's), or raw.
+enum Mode : int { Found = 0, Raw = 1 };
 
 // 1 while the terminal is taken over (raw or handed to a child); the restore runs once.
 volatile sig_atomic_t active = 0;
 volatile sig_atomic_t modeNow = Found;
 volatile sig_atomic_t resizedFlag = 0;
 volatile sig_atomic_t continuedFlag = 0;
+// A child has had the terminal: every way out puts back the modes it may have changed.
+volatile sig_atomic_t childTouched = 0;
 int wakePipe[2] = {-1, -1};
+bool (*childHook)(int) = nullptr;
+
+// A line for standard error after the terminal is restored, at any end.
+char endNote[256];
+volatile sig_atomic_t endNoteLength = 0;
 
 constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
                                 SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -53,7 +66,24 @@ void writeAll(int fd, const char* bytes, size_t count) {
     }
 }
 
+// Writes to the terminal's way out that cannot be stopped by a closed reader: a pipe whose
+// reader has gone gets EPIPE instead of SIGPIPE. Async-signal-safe.
+void writeQuietly(int fd, const char* bytes, size_t count) {
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &old);
+    writeAll(fd, bytes, count);
+    sigaction(SIGPIPE, &old, nullptr);
+}
+
 void setModes(int mode) {
+    // From a background job (a child had the terminal) tcsetattr raises SIGTTOU unless it is
+    // blocked; the modes must be set all the same.
+    sigset_t ttou, oldMask;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &oldMask);
     for (int i = 0; i < savedCount; ++i) {
         struct termios t = saved[i].modes;
         if (mode != Found) {
@@ -65,15 +95,24 @@ void setModes(int mode) {
             t.c_cc[VMIN] = 1;
             t.c_cc[VTIME] = 0;
         }
-        if (mode == Child) {
-            // Still no echo and no line editing, so keys typed meanwhile stay unseen and
-            // typed ahead; but Enter ends a line and a line feed starts one, as a child that
-            // asks something expects.
-            t.c_iflag |= ICRNL;
-            t.c_oflag |= OPOST;
-        }
         tcsetattr(saved[i].fd, TCSANOW, &t);
     }
+    sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+}
+
+// The terminal as found, for an end or a stop.
+void giveBack() {
+    if (!active) return;
+    active = 0;
+    if (childTouched) writeQuietly(STDOUT_FILENO, modeBytes, sizeof modeBytes - 1);
+    writeQuietly(STDOUT_FILENO, restoreBytes, sizeof restoreBytes - 1);
+    setModes(Found);
+}
+
+void writeEndNote() {
+    const sig_atomic_t n = endNoteLength;
+    endNoteLength = 0;
+    if (n > 0) writeQuietly(STDERR_FILENO, endNote, static_cast<size_t>(n));
 }
 
 void wake() {
@@ -86,15 +125,24 @@ void wake() {
 
 void onFatal(int signal) {
     const int saved_errno = errno;
+    // A running child takes an ending signal on, and the program ends once it has.
+    if (childHook != nullptr && childHook(signal)) {
+        errno = saved_errno;
+        return;
+    }
     restore();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(signal, &dfl, nullptr);
     errno = saved_errno;
-    // SA_RESETHAND put the default action back and SA_NODEFER left the signal unblocked.
+    // SA_NODEFER left the signal unblocked: it takes its default action at once.
     raise(signal);
 }
 
 void onStop(int) {
     const int saved_errno = errno;
-    restore();
+    giveBack();
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
@@ -170,7 +218,7 @@ void enter() {
     }
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
 
-    for (int signal : fatalSignals) install(signal, onFatal, SA_RESETHAND | SA_NODEFER);
+    for (int signal : fatalSignals) install(signal, onFatal, SA_NODEFER);
     install(SIGTSTP, onStop, SA_RESTART);
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
@@ -182,10 +230,8 @@ void enter() {
 }
 
 void restore() {
-    if (!active) return;
-    active = 0;
-    writeAll(STDOUT_FILENO, restoreBytes, sizeof restoreBytes - 1);
-    setModes(Found);
+    giveBack();
+    writeEndNote();
 }
 
 void finish(const char* sgr, int column, int row, bool cursorVisible) {
@@ -214,8 +260,10 @@ void finish(const char* sgr, int column, int row, bool cursorVisible) {
     add("H");
     add(cursorVisible ? "\x1b[?25h" : "\x1b[?25l");
     add("\x1b[0m");
-    writeAll(STDOUT_FILENO, bytes, n);
+    if (childTouched) writeQuietly(STDOUT_FILENO, modeBytes, sizeof modeBytes - 1);
+    writeQuietly(STDOUT_FILENO, bytes, n);
     setModes(Found);
+    writeEndNote();
 }
 
 void cooked() {
@@ -228,9 +276,23 @@ void raw() {
     setModes(Raw);
 }
 
-void childModes() {
-    modeNow = Child;
-    setModes(Child);
+void forChild() {
+    childTouched = 1;
+    cooked();
+}
+
+void putBackModes() {
+    writeAll(STDOUT_FILENO, modeBytes, sizeof modeBytes - 1);
+    setScrollRegion();
+}
+
+void setChildHook(bool (*hook)(int signal)) { childHook = hook; }
+
+void setEndNote(const char* line) {
+    size_t n = 0;
+    for (const char* p = line; *p != 0 && n < sizeof endNote - 1; ++p) endNote[n++] = *p;
+    endNote[n++] = '\n';
+    endNoteLength = static_cast<sig_atomic_t>(n);
 }
 
 void resume() {

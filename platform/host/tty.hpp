@@ -36,14 +36,22 @@ void finish(const char* sgr, int column, int row, bool cursorVisible);
 // reset. Async-signal-safe and idempotent.
 void restore();
 
-// The terminal's own modes for an interactive child, and raw mode again afterwards. The
-// alternate screen stays, so the child writes over the program's screen.
+// The terminal's own modes (as the operator had them) for a child, and raw mode again
+// afterwards. The alternate screen stays, so the child writes over the program's screen.
 void cooked();
 void raw();
-// For a child started without the hand-off (its input and output normally redirected, but
-// not always): raw, except that Enter reads as a line end and output lines start at the
-// left, so a child that does ask on the terminal can be answered.
-void childModes();
+// Before any child: the terminal's own modes, and the note that the child may change modes
+// the drawing relies on, so that every way out puts them back too.
+void forChild();
+// After a child: insert and origin mode off, autowrap on, keypad and cursor keys normal, no
+// mouse reports, the ASCII character set, the 25-row scroll region (the cursor goes home).
+void putBackModes();
+
+// While a child runs, a signal that would end the program is offered to the hook first
+// (host::offerSignal); when it returns true the handler returns and the program ends later.
+void setChildHook(bool (*hook)(int signal));
+// A line that every end writes to standard error once the terminal is restored.
+void setEndNote(const char* line);
 // After a stop and continue: the modes and the alternate screen taken again (the caller
 // repaints everything).
 void resume();

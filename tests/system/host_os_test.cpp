@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,20 +20,33 @@
 
 namespace {
 
+// The folder of the running test. A death test's child makes its own and ends without
+// TearDown, so the folder also goes when the process exits.
+std::string folder;
+
+void removeFolder() {
+    if (folder.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    folder.clear();
+}
+
 class HostOsTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/system-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        static const bool registered = atexit(removeFolder) == 0;
+        (void)registered;
+        const std::filesystem::path base = std::filesystem::temp_directory_path() / "system-host-XXXXXX";
+        std::string pattern = base.string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = folder = pattern;
         if (const char* path = getenv("PATH")) path_ = path;
         unsetenv("COMSPEC");
         unsetenv("ComSpec");
     }
     void TearDown() override {
         setenv("PATH", path_.c_str(), 1);
-        const std::string clean = "rm -rf '" + dir_ + "'";
-        [[maybe_unused]] int ignored = system(clean.c_str());
+        removeFolder();
     }
 
     std::string file(const std::string& name) const { return dir_ + "/" + name; }
@@ -210,6 +224,27 @@ TEST_F(HostOsTest, ChildHooksBracketEveryRunButNotTheDriveQuery) {
     EXPECT_EQ(read("order"), "run\nrun\nrun\n");
 }
 
+TEST_F(HostOsTest, NothingOfAChildOutlivesItsRun) {
+    // The child leaves one process behind that obeys SIGTERM and one that ignores it.
+    const std::string program =
+        script("child", 0,
+               "sleep 1000 & echo $! > '" + file("obeys") + "'\n(trap '' TERM; exec sleep 1000) & echo $! > '" +
+                   file("ignores") + "'\n");
+    EXPECT_EQ(os_.runFile(program.c_str(), ""), 0);
+    for (const char* name : {"obeys", "ignores"}) {
+        const pid_t pid = std::stoi(read(name));
+        // Gone, or a zombie that whoever inherited it has yet to reap; a killed process may
+        // take a moment on a loaded machine.
+        const auto ended = [pid] {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            return text.empty() || text.substr(text.rfind(')') + 2, 1) == "Z";
+        };
+        for (int i = 0; i < 1000 && !ended(); ++i) usleep(10'000);
+        EXPECT_TRUE(ended()) << "the process left by the child (" << name << ") still runs after 10 s";
+    }
+}
+
 TEST_F(HostOsTest, ScreenBufferIsHandedOutOnce) {
     void* block = os_.allocate(4000);
     ASSERT_NE(block, nullptr);
@@ -272,6 +307,17 @@ TEST_F(DriveTest, ReadyExactlyWhenMtoolsReadsTheDrive) {
     EXPECT_FALSE(services_.driveReady('C'));  // no file system on it
     EXPECT_FALSE(services_.driveReady('D'));  // not in the map
     EXPECT_FALSE(services_.driveReady(':'));
+}
+
+TEST_F(DriveTest, FilesThatCanBeNoDisketteAreNotOpened) {
+    // Opening a FIFO for reading would wait for a writer for ever.
+    ASSERT_EQ(mkfifo(file("fifo.img").c_str(), 0644), 0);
+    mkdir(file("folder.img").c_str(), 0755);
+    write("mtoolsrc", "mtools_skip_check=1\ndrive a: file=\"" + file("fifo.img") + "\"\ndrive b: file=\"" +
+                          file("folder.img") + "\"\ndrive c: file=\"/dev/null\"\n");
+    EXPECT_FALSE(services_.driveReady('A'));
+    EXPECT_FALSE(services_.driveReady('B'));
+    EXPECT_FALSE(services_.driveReady('C'));
 }
 
 TEST_F(DriveTest, NotReadyWithoutMtools) {

@@ -1,10 +1,32 @@
 // The drive-ready query on the host: a drive letter is an mtools drive, and it is ready
 // exactly when mtools can read a FAT file system there. The drive map is mtools' own
 // (MTOOLSRC, ~/.mtoolsrc, /etc/mtools.conf), so an image or a real device both work.
+//
+// No drive may hang the program: a drive file that is neither a regular file nor a block
+// device (a FIFO, a terminal, a folder) is not ready and is never opened, and a drive that
+// does not answer within the time limit is not ready either.
+#include <sys/stat.h>
+
+#include "hostdos/common/mtoolsrc.hpp"
 #include "platform/host/os/host_os.hpp"
 #include "platform/host/os/spawn.hpp"
 
 namespace host {
+namespace {
+
+constexpr int queryLimitMs = 10'000;
+
+// A file that is there and can be no diskette. One that is missing is left to mtools, which
+// says not ready for it as for a drive without a diskette.
+bool cannotBeDiskette(char driveLetter) {
+    const hostdos::MtoolsDrive drive = hostdos::findMtoolsDrive(driveLetter);
+    if (!drive.defined || drive.file.empty()) return false;
+    struct stat info;
+    if (stat(drive.file.c_str(), &info) != 0) return false;
+    return !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode);
+}
+
+}  // namespace
 
 bool HostOs::freeSpace(char driveLetter) {
     const bool letter = (driveLetter >= 'A' && driveLetter <= 'Z') || (driveLetter >= 'a' && driveLetter <= 'z');
@@ -12,10 +34,14 @@ bool HostOs::freeSpace(char driveLetter) {
     char minfo[4096];
     if (!findOnPath("minfo", minfo, sizeof minfo)) return false;
     beforeDriveQuery();
+    if (cannotBeDiskette(driveLetter)) return false;
     const char drive[] = {driveLetter, ':', 0};
     const char* const argv[] = {minfo, drive, nullptr};
     // Its report and any complaint about a missing diskette stay off the screen.
-    return spawnAndWait(argv, true) == 0;
+    SpawnOptions options;
+    options.quiet = true;
+    options.timeoutMs = queryLimitMs;
+    return spawnAndWait(argv, options) == 0;
 }
 
 }  // namespace host

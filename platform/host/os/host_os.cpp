@@ -3,6 +3,7 @@
 #include "platform/host/os/host_os.hpp"
 
 #include <errno.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ void (*terminateHook)() = nullptr;
 void (*beforeChildHook)() = nullptr;
 void (*afterChildHook)() = nullptr;
 void (*beforeQueryHook)() = nullptr;
+void (*childStoppedHook)() = nullptr;
+void (*noComspecHook)() = nullptr;
 
 // The saved screen is the program's only allocation: 80x25 cells of two bytes.
 constexpr uint16_t screenBytes = 4000;
@@ -28,6 +31,12 @@ alignas(16) unsigned char screenBlock[screenBytes];
 bool screenHeld = false;
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameNoCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (upper(*a) != upper(*b)) return false;
+    return *a == *b;
+}
 
 void writeAll(int fd, const char* text, size_t length) {
     while (length > 0) {
@@ -43,7 +52,9 @@ void writeAll(int fd, const char* text, size_t length) {
 // not it starts.
 int runChild(const std::vector<const char*>& argv) {
     if (beforeChildHook) beforeChildHook();
-    const int code = spawnAndWait(argv.data(), false);
+    SpawnOptions options;
+    options.terminal = true;
+    const int code = spawnAndWait(argv.data(), options);
     if (afterChildHook) afterChildHook();
     return code;
 }
@@ -54,18 +65,45 @@ void setTerminateHook(void (*hook)()) { terminateHook = hook; }
 void setBeforeChildHook(void (*hook)()) { beforeChildHook = hook; }
 void setAfterChildHook(void (*hook)()) { afterChildHook = hook; }
 void setBeforeQueryHook(void (*hook)()) { beforeQueryHook = hook; }
+void setChildStoppedHook(void (*hook)()) { childStoppedHook = hook; }
+void setNoComspecHook(void (*hook)()) { noComspecHook = hook; }
 void beforeDriveQuery() {
     if (beforeQueryHook) beforeQueryHook();
 }
 
+void childStopped() {
+    if (childStoppedHook) childStoppedHook();
+}
+
+void endBySignal(int signal) {
+    if (terminateHook) terminateHook();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(signal, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    raise(signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    _exit(128 + signal);
+}
+
 const char* HostOs::environment(const char* name) {
-    for (char** entry = environ; entry && *entry; ++entry) {
+    const char* value = nullptr;
+    for (char** entry = environ; entry && *entry && !value; ++entry) {
         const char* e = *entry;
         const char* n = name;
         while (*n && *e && *e != '=' && upper(*e) == upper(*n)) ++e, ++n;
-        if (!*n && *e == '=') return e + 1;
+        if (!*n && *e == '=') value = e + 1;
     }
-    return nullptr;
+    // Started on its own, without the launcher: worth a word once the terminal is back.
+    static bool told = false;
+    if ((!value || !*value) && !told && noComspecHook && sameNoCase(name, "COMSPEC")) {
+        told = true;
+        noComspecHook();
+    }
+    return value;
 }
 
 int HostOs::runInterpreter(const char* path, const char* commandLine) {

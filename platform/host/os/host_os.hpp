@@ -36,5 +36,16 @@ void setBeforeQueryHook(void (*hook)());
 void beforeDriveQuery();  // for the drive query itself
 void setBeforeChildHook(void (*hook)());
 void setAfterChildHook(void (*hook)());
+// A child that has the terminal was stopped (Ctrl-Z): the hook stops the program too and
+// returns once it is continued, with the screen put back; the child is then continued.
+void setChildStoppedHook(void (*hook)());
+// Called once, the first time a command needs COMSPEC and finds it unset.
+void setNoComspecHook(void (*hook)());
+
+// For the child runs (spawn.cpp).
+void childStopped();
+// The end by a signal that was passed on to a child: the terminate hook, then the signal's
+// default action.
+[[noreturn]] void endBySignal(int signal);
 
 }  // namespace host

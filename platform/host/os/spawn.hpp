@@ -1,13 +1,43 @@
 // Starting a child process and waiting for it, shared by the interpreter, program and drive
 // runs of HostOs.
+//
+// Every child runs in a process group of its own, so that the whole of it (an interpreter and
+// the FORMAT it started) can be signalled at once, and none of it outlives the program: when
+// the child ends, whatever of its group is still there is ended too; when the program is told
+// to end while a child runs, the group is told first (see offerSignal).
 #pragma once
 
 namespace host {
 
-// Runs argv[0] (a path, not searched along PATH) with argv, which ends with nullptr. The child
-// inherits descriptors 0, 1 and 2 only, or, when `quiet`, has all three on /dev/null.
-// Returns the exit status 0..255, 128+N when signal N killed it, -1 when it could not start.
-int spawnAndWait(const char* const* argv, bool quiet);
+struct SpawnOptions {
+    // All three standard descriptors on /dev/null; otherwise the child inherits 0, 1 and 2.
+    bool quiet = false;
+    // The child becomes the terminal's foreground job while it runs, as under a shell: Ctrl-C,
+    // Ctrl-\ and Ctrl-Z reach it alone. Only where the program itself is the foreground job.
+    bool terminal = false;
+    // Milliseconds after which the child is taken as hung, killed and reaped; 0: no limit.
+    int timeoutMs = 0;
+};
+
+// What spawnAndWait returns besides an exit status.
+inline constexpr int notStarted = -1;
+inline constexpr int timedOut = -2;
+
+// Runs argv[0] (a path, not searched along PATH) with argv, which ends with nullptr.
+// Returns the exit status 0..255, 128+N when signal N killed it, notStarted, or timedOut.
+int spawnAndWait(const char* const* argv, const SpawnOptions& options);
+inline int spawnAndWait(const char* const* argv, bool quiet) {
+    SpawnOptions options;
+    options.quiet = quiet;
+    return spawnAndWait(argv, options);
+}
+
+// For the terminal's signal handlers (async-signal-safe). A signal that ends the program
+// (SIGTERM, SIGHUP, SIGINT, SIGQUIT) while a child runs is passed on to the child's group and
+// true returned: the program then gives the group a short time, kills what is left of it,
+// calls the terminate hook and dies of the signal. For any other signal the group is killed
+// at once and false returned. False as well when no child runs.
+bool offerSignal(int signal);
 
 // The first regular, executable file called `name` along PATH, written to `path`; false when
 // there is none (or PATH is unset).

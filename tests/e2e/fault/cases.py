@@ -189,7 +189,11 @@ def case_no_comspec(pane):
     check(not any(FORMAT_ERROR in r for r in rows), "a missing interpreter was taken for a format error")
     pane.literal("x")
     pane.wait_for(COMPLETE, settle=0)
-    end_normally(pane)
+    pane.wait_for(at_menu, timeout=10)
+    pane.keys("Escape")
+    # The end's note about COMSPEC comes first on the restored terminal (child_terminal.py).
+    check(pane.status() == 0, f"exit status {pane.status()}, not 0")
+    host.expect_terminal_as_found(pane)
 
 
 CASES = {
