@@ -316,7 +316,8 @@ int main(int argc, char** argv) {
         std::string holder, ignored;
         if (errno != EWOULDBLOCK) fail(1, "cannot lock the work folder " + shown + ": " + std::strerror(errno));
         if (launch::readRegular(dir, "keltro-run.pid", "", holder, ignored, 100) && !holder.empty()) {
-            std::vector<std::string> words = hostdos::splitWords(holder);
+            std::vector<std::string> words = hostdos::splitWords(holder.substr(0, holder.find('\n')));
+            if (words.empty()) words.emplace_back("?");
             holder = "process " + launch::printable(words[0], false) + (words.size() > 1 ? " (keltro-run " + launch::printable(words[1], false) + ")" : "");
         } else {
             holder = "another keltro-run";
