@@ -31,7 +31,7 @@ void setHandler(int sig, void (*handler)(int)) {
 
 int runChild(const std::string& program, int cwd, std::string& error) {
     // The terminal as it is now, put back should the edition be killed before it can do so.
-    termios saved {};
+    termios saved{};
     bool terminal = ::isatty(0) && ::tcgetattr(0, &saved) == 0;
 
     for (int sig : ignored) setHandler(sig, SIG_IGN);

@@ -59,7 +59,10 @@ bool floppyAt(const std::string& sys, const std::string& name, const std::string
     long sectors = number(sys + "/size");
     if (!floppySectors(sectors)) return false;
     d.usb = true;
-    d.drive = "3.5\", holding a " + std::string(sectors == 2880 ? "1.44 MB" : sectors == 2400 ? "1.2 MB" : sectors == 1440 ? "720 KB" : "360 KB") + " diskette";
+    d.drive = "3.5\", holding a " + std::string(sectors == 2880 ? "1.44 MB" : sectors == 2400 ? "1.2 MB"
+                                                                          : sectors == 1440   ? "720 KB"
+                                                                                              : "360 KB") +
+              " diskette";
     d.formats = "720K and 1.44M";
     d.tool = "ufiformat";
     return true;

@@ -12,7 +12,7 @@ namespace launch {
 struct LogSummary {
     unsigned succeeded = 0;
     unsigned failed = 0;
-    unsigned unreadable = 0;                                 // lines not in the log's form
+    unsigned unreadable = 0;                                // lines not in the log's form
     std::vector<std::pair<std::string, unsigned>> reasons;  // each failure's outcome, first seen first
 };
 

@@ -34,8 +34,25 @@ class Session:
 
     def start(self):
         command = " ".join(shlex.quote(a) for a in [self.launcher, "--work", self.work, *self.args])
-        # The pane stays after the launcher ends, so what it printed last can be read.
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", f"{command}; sleep 600")
+        # The pane stays after the launcher ends, so what it printed last can be read; the
+        # terminal's modes before and after and the exit status are written down beside it.
+        t = shlex.quote(self.tmp)
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
+                  # A caught signal is reset for the launcher on exec; the shell itself stays.
+                  f"trap true INT QUIT TERM HUP; stty -g > {t}/stty.before; {command}; echo $? > {t}/status.tmp; "
+                  f"mv {t}/status.tmp {t}/status; stty -g > {t}/stty.after; sleep 600")
+
+    def status(self, timeout=WAIT):
+        """The launcher's exit status and the terminal's modes before and after it."""
+        end = time.monotonic() + timeout
+        path = os.path.join(self.tmp, "status")
+        while not os.path.exists(path) or not os.path.exists(os.path.join(self.tmp, "stty.after")):
+            if time.monotonic() > end:
+                raise Failure(f"waited {timeout:.0f} s for the launcher to end; the screen was:\n{self.screen()}")
+            time.sleep(0.05)
+        time.sleep(0.1)  # stty.after is written right after the status; let it be complete
+        read = lambda name: open(os.path.join(self.tmp, name)).read().strip()
+        return int(read("status")), read("stty.before"), read("stty.after")
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.sock, *args], check=True, capture_output=True,
@@ -121,6 +138,22 @@ def case_format_log(launcher):
         shown = s.screen()
         for f in lines:
             check(f"x {f[6]}" in shown, f"the summary names {f[6]!r}:\n{shown}")
+    finally:
+        s.close()
+
+
+def case_break_at_menu(launcher):
+    """Ctrl-C at the menu ends the edition as a break does, and the launcher outlives it: it
+    prints its summary, ends with the same status 130, and the terminal is as it was."""
+    s = Session(launcher, ["tolmera"])
+    try:
+        s.start()
+        s.wait_for(MENU)
+        s.keys("C-c")
+        s.wait_for("keltro-run: FORMAT")
+        status, before, after = s.status()
+        check(status == 130, f"the launcher ends by SIGINT like the edition, status 130, not {status}")
+        check(before == after, f"the terminal's modes are back:\nbefore {before}\nafter  {after}")
     finally:
         s.close()
 
