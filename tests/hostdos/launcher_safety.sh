@@ -71,6 +71,10 @@ format.log mkfifo format.log
 b.img mkdir b.img
 CASES
 check "no file created through a dangling link" [ ! -e "$tmp/created-through-link" ]
+w="$tmp/linked-c"; mkdir -p "$w" "$tmp/elsewhere"; chmod 700 "$w"; ln -s "$tmp/elsewhere" "$w/drive-c"
+out=$(run --work "$w" tolmera 2>&1)
+check "a link as drive-c refused: $out" contains "$out" "drive-c is a symbolic link"
+check "nothing written through the drive-c link" [ -z "$(ls -A "$tmp/elsewhere")" ]
 if [ "$(id -u)" = 0 ]; then
     w="$tmp/device"; mkdir -p "$w/drive-c"; chmod 700 "$w"; mknod "$w/a.img" c 1 3
     out=$(timeout 30 "$launcher" --programs "$tmp/progs" --work "$w" tolmera 2>&1)
@@ -168,6 +172,12 @@ done
 odd="$tmp/it's #1; a&b é"
 OUT="$tmp/odd-env" ACT='"$COMSPEC" /C "FORMAT B:/U/F:720 < C:\KELTRO.DAT > NUL"' run --work "$odd" tolmera >/dev/null
 check "work folder with blank, quote, #, ;, & and é: B: formatted there" [ "$(stat -c %s "$odd/b.img" 2>/dev/null)" = 737280 ]
+
+# --- Closed standard descriptors: the work folder must not become the edition's input.
+OUT="$tmp/closed" ACT='ls -l /proc/$$/fd/ > "$OUT.fds"' run --work "$tmp/w-closed" tolmera <&- >&- 2>&-
+check "with 0-2 closed the edition starts" [ -s "$tmp/closed" ]
+check "... and its 0 is /dev/null, not a folder of the launcher's" grep -q ' 0 -> /dev/null' "$tmp/closed.fds"
+check "... and it holds no descriptor of the work folder (the lock stays the launcher's)" bash -c "! grep -q -- '-> $tmp/w-closed' '$tmp/closed.fds'"
 
 # --- Signals: the edition never outlives the launcher.
 for sig in TERM HUP KILL; do
