@@ -54,6 +54,7 @@ check "--drive-b: the user's capacity for it is kept" grep -q " B=720" "$tmp/env
 OUT="$tmp/env" run --work "$tmp/w-ab" --drive-a "$tmp/mine.img" pyrdex >/dev/null
 check "--drive-a for pyrdex: no image at all" [ -z "$(ls "$tmp/w-ab" | grep img)" ]
 truncate -s 5000000 "$tmp/big.file"
+truncate -s 1474560 "$tmp/odd\$HOME.img"
 mkfifo "$tmp/fifo"
 while read -r what args; do
     eval "set -- $args"
@@ -69,12 +70,15 @@ a-character-device --drive-b /dev/null tolmera
 a-FIFO --drive-b "$tmp/fifo" tolmera
 a-missing-file --drive-b "$tmp/nothing.img" tolmera
 a-folder --drive-a "$tmp" tolmera
+a-name-mtools-would-expand --drive-b "$tmp/odd\\\$HOME.img" tolmera
 usage:-pyrdex-has-no-B --drive-b "$tmp/mine.img" pyrdex
 usage:-with-mtoolsrc --drive-b "$tmp/mine.img" --mtoolsrc "$tmp/mine.img" tolmera
 usage:-an-empty-path --drive-a '' tolmera
 CASES
 out=$(run --work "$tmp/w-refused" --drive-b "$tmp/big.file" tolmera 2>&1)
 check "the message says the size: $out" contains "$out" "is 5000000 bytes, not a diskette image"
+out=$(run --work "$tmp/w-refused" --drive-b "$tmp/odd\$HOME.img" tolmera 2>&1)
+check "the message says what mtools would do: $out" contains "$out" "odd\$HOME.img holds '\$', which mtools would hand to the shell to expand"
 for dev in /dev/sda /dev/vda /dev/nvme0n1 /dev/loop0; do
     if [ -b "$dev" ]; then
         out=$(run --work "$tmp/w-refused" --drive-b "$dev" tolmera 2>&1)
