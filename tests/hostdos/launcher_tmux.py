@@ -135,7 +135,7 @@ def case_format_log(launcher):
               f"two log lines of seven fields: {lines}")
         check([f[2] for f in lines] == ["B:", "A:"], f"the drives B: then A: in the log: {lines}")
         check(all(f[5] != "0" and f[6] != "ok" for f in lines), f"both failed, with a reason: {lines}")
-        shown = s.screen()
+        shown = s.tmux("capture-pane", "-pJ")  # a long reason wraps: joined again
         for f in lines:
             check(f"x {f[6]}" in shown, f"the summary names {f[6]!r}:\n{shown}")
     finally:
