@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,7 +225,11 @@ void listDrives() {
         std::string line = d.node + "  " + (d.usb ? "USB" : "legacy") + " floppy drive, " + d.drive + ": formats " + d.formats + " with " + d.tool;
         std::string tool = d.tool.substr(0, d.tool.find(' '));
         if (!hostdos::findTool(tool)) line += " (not installed)";
-        if (::access(d.node.c_str(), R_OK | W_OK) != 0) line += "; you need to be root or in the device's group to use it";
+        struct stat st {};
+        if (::access(d.node.c_str(), R_OK | W_OK) != 0) {
+            const group* g = ::stat(d.node.c_str(), &st) == 0 ? ::getgrgid(st.st_gid) : nullptr;
+            line += std::string("; to use it you need to be root") + (g ? std::string(" or in the group ") + g->gr_name : std::string());
+        }
         hostdos::say(launch::printable(line, false) + "\n");
     }
 }
