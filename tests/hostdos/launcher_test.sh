@@ -59,13 +59,14 @@ check "cwd is the C: root" has "$e" "cwd=$w/drive-c"
 check "C: root" has "$e" "C=$w/drive-c"
 check "MTOOLSRC" has "$e" "MTOOLSRC=$w/mtoolsrc"
 check "mtoolsrc maps the images" has "$w/mtoolsrc" "drive a: file=\"$w/a.img\""
-check "FORMAT first on PATH" has "$e" "format=$w/bin/format"
-check "PATH starts with bin" grep -q "^PATH=$w/bin:" "$e"
 comspec=$(sed -n 's/^COMSPEC=//p' "$e")
+helpers=$(dirname "$comspec")
 check "COMSPEC is the interpreter" [ -x "$comspec" ]
+check "FORMAT first on PATH, beside the interpreter" has "$e" "format=$helpers/format"
+check "PATH starts with the interpreter's folder" grep -qF "PATH=$helpers:" "$e"
 check "KELTRO.DAT answers" [ "$(od -An -c "$w/drive-c/KELTRO.DAT" | tr -s ' ')" = " \r \n \r \n N \r \n" ]
 check "the interpreter runs the answer file into FORMAT" \
-    env MTOOLSRC="$w/mtoolsrc" KELTRO_DRIVE_C="$w/drive-c" KELTRO_CAPACITY_B=1440 PATH="$w/bin:$PATH" \
+    env MTOOLSRC="$w/mtoolsrc" KELTRO_DRIVE_C="$w/drive-c" KELTRO_CAPACITY_B=1440 PATH="$helpers:$PATH" \
     "$comspec" /C 'FORMAT B:/U/F:720 < C:\KELTRO.DAT > NUL'
 check "B: formatted at 720K" [ "$(size "$w/b.img")" = 737280 ]
 

@@ -19,9 +19,11 @@ for f in bin/keltro-run libexec/keltro/command libexec/keltro/format; do
     check "installed executable $f" [ -x "$tmp/usr/$f" ]
 done
 check "installed answer file" [ -f "$tmp/usr/share/keltro/KELTRO.DAT" ]
-check "installed man page" [ -f "$tmp/usr/share/man/man1/keltro-run.1" ]
+check "installed man page" [ -f "$tmp/usr/share/man/man1/keltro-run.1.gz" ]
+check "the programs' man page" [ -f "$tmp/usr/share/man/man1/keltro.1.gz" ]
+for p in "${programs[@]}"; do check "man page for $p" [ -e "$tmp/usr/share/man/man1/$p.1.gz" ]; done
 for p in "${programs[@]}"; do check "installed program $p" [ -x "$tmp/usr/bin/$p" ]; done
-command -v man >/dev/null && check "man page renders" bash -c "MANWIDTH=80 man -l '$tmp/usr/share/man/man1/keltro-run.1' 2>/dev/null | grep -q 'KELTRO_SYSTEM_FILES'"
+command -v man >/dev/null && check "man page renders" bash -c "MANWIDTH=80 man -l '$tmp/usr/share/man/man1/keltro-run.1.gz' 2>/dev/null | grep -q 'KELTRO_SYSTEM_FILES'"
 
 # The installed launcher finds its helpers and the answer file from where it was installed;
 # a stand-in edition (when this build has none) writes down the interpreter it was given.
@@ -43,10 +45,20 @@ if [ -n "$deb" ]; then
     check "depends on mtools" bash -c "grep -E '^ Depends:.*\\bmtools\\b' <<<\"\$1\" >/dev/null" _ "$info"
     contents=$(dpkg-deb -c "$deb")
     for f in ./usr/bin/keltro-run ./usr/libexec/keltro/command ./usr/libexec/keltro/format \
-             ./usr/share/keltro/KELTRO.DAT ./usr/share/man/man1/keltro-run.1; do
+             ./usr/share/keltro/KELTRO.DAT ./usr/share/man/man1/keltro-run.1.gz \
+             ./usr/share/doc/keltro/copyright ./usr/share/doc/keltro/changelog.gz; do
         check "package holds $f" grep -qF " $f" <<<"$contents"
     done
     for p in "${programs[@]}"; do check "package holds $p" grep -qF " ./usr/bin/$p" <<<"$contents"; done
+    check "recommends fdutils and ufiformat" bash -c "grep -E '^ Recommends: fdutils, ufiformat' <<<\"\$1\" >/dev/null" _ "$info"
+    # Debian's own package checker: no error and no warning.
+    if command -v lintian >/dev/null; then
+        lintian "$deb" >"$tmp/lintian.txt" 2>&1
+        check "lintian: no E: or W: line" bash -c "! grep -E '^[EW]: ' '$tmp/lintian.txt'"
+        grep -E '^[EW]: ' "$tmp/lintian.txt"
+    else
+        echo "lintian is not installed: the package's lint is not checked"
+    fi
 fi
 if [ "$failures" -ne 0 ]; then cat "$tmp/cpack.log"; exit 1; fi
 echo "package: all checks passed"

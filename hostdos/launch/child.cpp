@@ -1,0 +1,96 @@
+#include "hostdos/launch/child.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace launch {
+namespace {
+
+volatile sig_atomic_t running = 0;  // the child's pid while it runs
+
+void passOn(int sig) {
+    if (running > 0) ::kill(static_cast<pid_t>(running), sig);
+}
+
+const int passedOn[] = {SIGTERM, SIGHUP};
+const int ignored[] = {SIGINT, SIGQUIT, SIGPIPE};
+
+void setHandler(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+int runChild(const std::string& program, int cwd, std::string& error) {
+    // The terminal as it is now, put back should the edition be killed before it can do so.
+    termios saved{};
+    bool terminal = ::isatty(0) && ::tcgetattr(0, &saved) == 0;
+
+    for (int sig : ignored) setHandler(sig, SIG_IGN);
+    for (int sig : passedOn) setHandler(sig, passOn);
+    // Held back until the child's pid is known, so that none is lost in between.
+    sigset_t held, before;
+    sigemptyset(&held);
+    for (int sig : passedOn) sigaddset(&held, sig);
+    ::sigprocmask(SIG_BLOCK, &held, &before);
+
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+        if (::getppid() != parent) ::_exit(129);  // the launcher is already gone
+        for (int sig : ignored) setHandler(sig, SIG_DFL);
+        for (int sig : passedOn) setHandler(sig, SIG_DFL);
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+        if (::fchdir(cwd) == 0) {
+            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+            ::execv(program.c_str(), argv);
+        }
+        const char* why = std::strerror(errno);
+        std::string text = "keltro-run: cannot start " + program + ": " + why + "\n";
+        ssize_t ignore = ::write(2, text.data(), text.size());
+        (void)ignore;
+        ::_exit(127);
+    }
+    if (pid < 0) {
+        error = std::string("cannot start the edition: ") + std::strerror(errno);
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+        return -1;
+    }
+    running = pid;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    running = 0;
+    if (WIFSIGNALED(status) && terminal && ::tcgetpgrp(0) == ::getpgrp()) ::tcsetattr(0, TCSAFLUSH, &saved);
+    return status;
+}
+
+void endLike(int status) {
+    // Dying of the same signal tells the shell what happened; one that would dump a core
+    // (the edition's own) is told by the status alone.
+    const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGPIPE || sig == SIGKILL) {
+        setHandler(sig, SIG_DFL);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, sig);
+        ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        ::raise(sig);
+        ::_exit(128 + sig);
+    }
+    if (sig != 0) ::_exit(128 + sig);
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+}
+
+}  // namespace launch

@@ -1,0 +1,30 @@
+// Floppy drives for real diskettes: the ones this machine has, and whether a path given for
+// a drive is a diskette (an image file or a floppy device) and can stand in the mtools map.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace launch {
+
+struct FloppyDevice {
+    std::string node;     // /dev/fd0, /dev/sdb
+    bool usb = false;     // a USB floppy drive (else a legacy one on the floppy controller)
+    std::string drive;    // what the drive is: "3.5\" 1.44 MB", or "unknown type"
+    std::string formats;  // what FORMAT can make in it: "720K and 1.44M"
+    std::string tool;     // the program FORMAT formats it with
+};
+
+// Legacy floppy drives (/dev/fd*) and USB floppy drives (removable disks holding a diskette of
+// a floppy size), read from sysfs under root ("" for the machine's own /sys and /dev).
+std::vector<FloppyDevice> listFloppies(const std::string& root);
+
+// Empty when mtools reads path in a drive map exactly as written; else what stands in the
+// way. The map has no escapes, and mtools hands a file name with any of $ \ ~ * ? [ ] { } ( )
+// or a backquote to the shell to expand, so such a name would be a different file, or worse.
+std::string mapPathProblem(const std::string& path);
+
+// Checks what --drive-a or --drive-b names: an image file (empty or of a diskette's size) or a
+// floppy device. Sets canonical to the path with links resolved. Empty when it is one.
+std::string notADiskette(const std::string& path, const std::string& root, std::string& canonical);
+
+}  // namespace launch

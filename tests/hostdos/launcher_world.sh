@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The launcher's own services: edition names, drives given on the command line, the floppy
+# drives of a machine (a sysfs fixture), and the summary of the format log after the edition.
+# The editions are stand-ins that act as FORMAT would on the log.
+#     launcher_world.sh LAUNCHER
+set -u
+launcher=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+check() {
+    local what=$1; shift
+    if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+contains() { grep -qF -- "$2" <<<"$1"; }
+mkdir "$tmp/progs"
+for e in keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525; do
+    printf '#!/bin/bash\necho "name=$(basename "$0") MTOOLSRC=$MTOOLSRC A=$KELTRO_CAPACITY_A B=${KELTRO_CAPACITY_B-unset}" > "${OUT:-/dev/null}"\nif [ -n "${ACT:-}" ]; then eval "$ACT"; fi\n' > "$tmp/progs/$e"
+    chmod +x "$tmp/progs/$e"
+done
+run() { "$launcher" --programs "$tmp/progs" "$@"; }
+
+# --- Edition names: Linux and DOS names, any case, .COM or not.
+while read -r typed edition; do
+    rm -f "$tmp/name"
+    OUT="$tmp/name" run --work "$tmp/w-names" "$typed" >/dev/null
+    check "'$typed' starts $edition" grep -q "^name=$edition " "$tmp/name"
+done <<'NAMES'
+TOLMERA tolmera
+Keltro keltro
+keltro.com keltro
+VARNISK.COM varnisk
+pyrdex pyrdex
+KELTA35 keltro-classic-a35
+kelt525.Com keltro-classic-a525
+Keltro-Classic-A35 keltro-classic-a35
+NAMES
+for typed in tolmeraa kelta35.exe keltro-classic .com; do
+    out=$(run --work "$tmp/w-names" "$typed" 2>&1)
+    check "'$typed' refused with status 2" [ $? -eq 2 ]
+    check "'$typed' named, the six listed: $out" contains "$out" "unknown edition '$typed'; the editions are keltro, tolmera, varnisk, pyrdex, keltro-classic-a35, keltro-classic-a525"
+done
+
+# --- Drives given on the command line: the map names them, no image is made for them.
+truncate -s 1474560 "$tmp/mine.img"
+ln -s "$tmp/mine.img" "$tmp/link-to-mine.img"
+OUT="$tmp/env" run --work "$tmp/w-b" --drive-b "$tmp/link-to-mine.img" tolmera >/dev/null
+check "--drive-b: no b.img made" [ ! -e "$tmp/w-b/b.img" ]
+check "--drive-b: A: keeps its image" [ "$(stat -c %s "$tmp/w-b/a.img")" = 1228800 ]
+check "--drive-b: the map names the file itself, the link resolved" grep -qxF "drive b: file=\"$tmp/mine.img\"" "$tmp/w-b/mtoolsrc"
+check "--drive-b: mtools reads it so" bash -c "MTOOLSRC='$tmp/w-b/mtoolsrc' mtoolstest 2>/dev/null | grep -qF 'file=\"$tmp/mine.img\"'"
+KELTRO_CAPACITY_B=720 OUT="$tmp/env" run --work "$tmp/w-b" --drive-b "$tmp/mine.img" tolmera >/dev/null
+check "--drive-b: the user's capacity for it is kept" grep -q " B=720" "$tmp/env"
+OUT="$tmp/env" run --work "$tmp/w-ab" --drive-a "$tmp/mine.img" pyrdex >/dev/null
+check "--drive-a for pyrdex: no image at all" [ -z "$(ls "$tmp/w-ab" | grep img)" ]
+truncate -s 5000000 "$tmp/big.file"
+truncate -s 1474560 "$tmp/odd\$HOME.img"
+mkfifo "$tmp/fifo"
+while read -r what args; do
+    eval "set -- $args"
+    out=$(timeout 30 "$launcher" --programs "$tmp/progs" --work "$tmp/w-refused" "$@" 2>&1)
+    status=$?
+    want=1
+    case "$what" in usage*) want=2 ;; esac
+    check "$what: refused with status $want, not $status: $out" [ "$status" -eq "$want" ]
+    check "$what: the edition did not start" [ ! -e "$tmp/w-refused/mtoolsrc" ]
+done <<CASES
+a-file-of-another-size --drive-b "$tmp/big.file" tolmera
+a-character-device --drive-b /dev/null tolmera
+a-FIFO --drive-b "$tmp/fifo" tolmera
+a-missing-file --drive-b "$tmp/nothing.img" tolmera
+a-folder --drive-a "$tmp" tolmera
+a-name-mtools-would-expand --drive-b "$tmp/odd\\\$HOME.img" tolmera
+usage:-pyrdex-has-no-B --drive-b "$tmp/mine.img" pyrdex
+usage:-with-mtoolsrc --drive-b "$tmp/mine.img" --mtoolsrc "$tmp/mine.img" tolmera
+usage:-an-empty-path --drive-a '' tolmera
+CASES
+out=$(run --work "$tmp/w-refused" --drive-b "$tmp/big.file" tolmera 2>&1)
+check "the message says the size: $out" contains "$out" "is 5000000 bytes, not a diskette image"
+out=$(run --work "$tmp/w-refused" --drive-b "$tmp/odd\$HOME.img" tolmera 2>&1)
+check "the message says what mtools would do: $out" contains "$out" "odd\$HOME.img holds '\$', which mtools would hand to the shell to expand"
+for dev in /dev/sda /dev/vda /dev/nvme0n1 /dev/loop0; do
+    if [ -b "$dev" ]; then
+        out=$(run --work "$tmp/w-refused" --drive-b "$dev" tolmera 2>&1)
+        check "the disk $dev is no floppy: $out" contains "$out" "not a floppy drive"
+        break
+    fi
+done
+
+# --- The floppy drives of a machine, from a sysfs fixture.
+sys=$tmp/sysroot
+mk() { mkdir -p "$(dirname "$sys/$1")"; echo "$2" > "$sys/$1"; }
+mk sys/block/fd0/device/cmos 4
+mk sys/block/fd1/device/cmos 2
+mk sys/block/sda/removable 0; mk sys/block/sda/size 2880        # a fixed disk
+mk sys/block/sdb/removable 1; mk sys/block/sdb/size 2880        # a USB floppy drive
+mk sys/block/sdc/removable 1; mk sys/block/sdc/size 0           # a card reader, empty
+mk sys/block/sdd/removable 1; mk sys/block/sdd/size 62521344    # a memory stick
+out=$(KELTRO_RUN_SYSROOT=$sys "$launcher" --list-drives)
+check "--list-drives: a legacy 3.5\" drive: $out" contains "$out" "$sys/dev/fd0  legacy floppy drive, 3.5\" 1.44 MB: formats 720K and 1.44M with superformat (fdutils)"
+check "--list-drives: a legacy 5.25\" drive" contains "$out" "$sys/dev/fd1  legacy floppy drive, 5.25\" 1.2 MB: formats 360K and 1.2M with superformat"
+check "--list-drives: the USB floppy drive" contains "$out" "$sys/dev/sdb  USB floppy drive, 3.5\", holding a 1.44 MB diskette: formats 720K and 1.44M with ufiformat"
+check "--list-drives: three drives, no other disk" [ "$(wc -l <<<"$out")" = 3 ]
+mkdir -p "$tmp/nothing/sys/block"
+out=$(KELTRO_RUN_SYSROOT=$tmp/nothing "$launcher" --list-drives)
+check "--list-drives without floppy drives says so: $out" contains "$out" "No floppy drives found"
+"$launcher" --list-drives >/dev/null
+check "--list-drives on this machine" [ $? -eq 0 ]
+
+# --- The format log: the summary counts this session's lines only, each reason once with
+# its count; a control character in it is shown, not sent.
+w="$tmp/w-log"
+mkdir -m 700 "$w"
+printf '2026-01-01T10:00:00\tFORMAT\tB:\t%s\t/U\t4\tOld failure\n' "$w/b.img" > "$w/format.log"
+line() { printf '2026-12-20T14:%02d:00\\tFORMAT\\tB:\\t%s\\t/U\\t%s\\t%s\\n' "$1" "$w/b.img" "$2" "$3"; }
+act="printf '$(line 1 0 ok)$(line 2 4 'Write protect error')$(line 3 4 'Not ready')$(line 4 4 'Write protect error')$(line 5 4 'Evil \033]0;title\007 name')not a log line\\n' >> \"\$KELTRO_LOG\""
+out=$(ACT=$act run --work "$w" tolmera)
+check "summary: the counts: $out" contains "$out" "keltro-run: FORMAT ran 5 times: 1 succeeded, 4 failed."
+check "summary: a reason with its count" contains "$out" "keltro-run:   2 x Write protect error"
+check "summary: another reason" contains "$out" "keltro-run:   1 x Not ready"
+check "summary: the earlier session not counted" bash -c "! grep -q 'Old failure' <<<\"\$1\"" _ "$out"
+check "summary: the control sequence shown as text: $out" contains "$out" "keltro-run:   1 x Evil \\x1B]0;title\\x07 name"
+check "summary: the line it did not understand" contains "$out" "keltro-run: 1 line of the format log not understood"
+check "summary: no escape byte reaches the terminal" bash -c "! grep -q $'\\033' <<<\"\$1\"" _ "$out"
+out=$(run --work "$w" tolmera)
+check "summary of a session without FORMAT: $out" [ "$out" = "keltro-run: FORMAT did not run." ]
+out=$("$launcher" --work "$w" --log)
+check "--log: the whole log" [ "$(grep -c $'\tFORMAT\t' <<<"$out")" = 6 ]
+check "--log: no escape byte" bash -c "! grep -q $'\\033' <<<\"\$1\"" _ "$out"
+out=$("$launcher" --work "$tmp/w-none" --log 2>&1)
+check "--log without a log: status 1, a message: $out" contains "$out" "no format log in $tmp/w-none yet"
+check "--log made no folder" [ ! -e "$tmp/w-none" ]
+
+if [ "$failures" -eq 0 ]; then echo "launcher world: all checks passed"; exit 0; fi
+exit 1

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# ./run in a tree of its own with a stand-in cmake and launcher: the names it takes and
+# refuses, what it hands the launcher, the build's progress on one updating line (in tmux),
+# and the log of a failed build.
+#     run_test.sh RUN-SCRIPT
+set -u
+script=$1
+tmp=$(mktemp -d)
+sock="$tmp/tmux.sock"
+trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+failures=0
+check() {
+    local what=$1; shift
+    if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+contains() { grep -qF -- "$2" <<<"$1"; }
+
+tree="$tmp/tree"
+mkdir -p "$tree/tools" "$tree/build/host/hostdos" "$tmp/bin"
+cp "$script" "$tree/run"
+touch "$tree/build/host/build.ninja"  # configured already: the build steps come at once
+printf '#!/bin/sh\nexit 0\n' > "$tree/tools/install-deps"
+# The launcher writes down what it was given.
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/launched"\n' "$tmp" > "$tree/build/host/hostdos/keltro-run"
+# cmake: records its arguments; a build prints ninja-like steps, each after the file
+# $STEPS/N appears when STEPS is set, and fails when FAIL is set.
+cat > "$tmp/bin/cmake" <<EOF2
+#!/bin/bash
+echo "\$*" >> "$tmp/cmake-calls"
+[ "\$1" = --build ] || { echo "-- Configuring done"; exit 0; }
+for n in 1 2 3; do
+    if [ -n "\${STEPS:-}" ]; then
+        for _ in \$(seq 3000); do [ -e "\$STEPS/\$n" ] && break; sleep 0.01; done
+    fi
+    echo "[\$n/3] Building CXX object step\$n.cpp.o"
+done
+if [ -n "\${FAIL:-}" ]; then echo "step3.cpp:1: error: a made-up failure"; exit 1; fi
+exit 0
+EOF2
+chmod +x "$tree/tools/install-deps" "$tree/build/host/hostdos/keltro-run" "$tmp/bin/cmake"
+export PATH="$tmp/bin:$PATH"
+
+# --- Names in any case, DOS names with or without .COM; options passed on in order.
+while read -r typed edition; do
+    rm -f "$tmp/launched"
+    "$tree/run" --work "$tmp/w" --drive-b "$tmp/b.img" "$typed" </dev/null >/dev/null 2>&1
+    check "'$typed' starts $edition" [ "$(cat "$tmp/launched" 2>/dev/null | tr '\n' ' ')" = "--work $tmp/w --drive-b $tmp/b.img $edition " ]
+done <<'NAMES'
+tolmera tolmera
+TOLMERA tolmera
+tolmera.COM tolmera
+KELTA35 keltro-classic-a35
+kelt525.com keltro-classic-a525
+Keltro-Classic-A525 keltro-classic-a525
+PYRDEX.COM pyrdex
+NAMES
+rm -f "$tmp/cmake-calls"
+for typed in tolmeraa kelta35.exe .com; do
+    out=$("$tree/run" "$typed" 2>&1 </dev/null)
+    check "'$typed': status 2" [ $? -eq 2 ]
+    check "'$typed' named, the six listed: $out" contains "$out" "unknown edition '$typed'; the editions are keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525"
+done
+check "an unknown name builds nothing" [ ! -e "$tmp/cmake-calls" ]
+"$tree/run" KELTA35 </dev/null >/dev/null 2>&1
+check "the build is of that edition" grep -q -- "--target keltro-classic-a35 keltro_run" "$tmp/cmake-calls"
+
+# --- A failed build shows its log and starts nothing.
+rm -f "$tmp/launched"
+out=$(FAIL=1 "$tree/run" tolmera 2>&1 </dev/null)
+check "a failed build: status 1" [ $? -eq 1 ]
+check "a failed build shows its log: $out" contains "$out" "step3.cpp:1: error: a made-up failure"
+check "a failed build starts nothing" [ ! -e "$tmp/launched" ]
+
+# --- In a terminal: a notice at once, then each step on the same line.
+rm -f "$tmp/launched"
+mkdir "$tmp/steps"
+tmux -S "$sock" -f /dev/null new-session -d -x 80 -y 25 \
+    "env PATH='$PATH' STEPS='$tmp/steps' '$tree/run' tolmera; sleep 600"
+screen() { tmux -S "$sock" capture-pane -p; }
+wait_for() {  # wait_for TEXT: true once the screen shows it (30 s at most)
+    for _ in $(seq 600); do screen | grep -qF -- "$1" && return 0; sleep 0.05; done
+    echo "waited 30 s for '$1'; the screen was:"; screen; return 1
+}
+check "the notice before the build has printed anything" wait_for "Building the host programs in build/host"
+touch "$tmp/steps/1"
+check "step 1 shown" wait_for "building: [1/3] Building CXX object step1.cpp.o"
+touch "$tmp/steps/2"
+check "step 2 shown" wait_for "building: [2/3] Building CXX object step2.cpp.o"
+check "on the same line: step 1 gone" bash -c "! tmux -S '$sock' capture-pane -p | grep -qF '[1/3]'"
+check "one line of progress" [ "$(screen | grep -c 'building:')" = 1 ]
+touch "$tmp/steps/3"
+for _ in $(seq 600); do [ -e "$tmp/launched" ] && break; sleep 0.05; done
+check "after the build the launcher starts (waited 30 s)" [ -e "$tmp/launched" ]
+
+if [ "$failures" -eq 0 ]; then echo "run: all checks passed"; exit 0; fi
+exit 1
