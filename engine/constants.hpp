@@ -13,7 +13,6 @@ inline constexpr uint8_t menuTitleColumn = 22;
 inline constexpr uint8_t menuTitleRow = 5;
 inline constexpr Text ofText = u8" OF "_cp;
 inline constexpr int countInputLimit = 65;
-inline constexpr uint8_t warningExitCode = 4;
 inline constexpr uint8_t completePauseTicks = 36;
 
 inline constexpr PlacedText standardWarningLines[] = {

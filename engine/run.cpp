@@ -48,7 +48,7 @@ void showProgress(con::Console& con, const CountedRun& run, int16_t diskNumber, 
     writeAt(con, run.runTimeText);
 }
 
-// The exit-code warning: the key wait throws away whatever was typed while FORMAT ran.
+// The warning for a diskette FORMAT did not finish: the key wait throws away whatever was typed while FORMAT ran.
 void showWarning(con::Console& con, const WarningScreen& warning) {
     for (const PlacedText& line : warning.lines) writeAt(con, line);
     emptyLine(con);
@@ -60,7 +60,10 @@ void showWarning(con::Console& con, const WarningScreen& warning) {
 
 void judgeDiskette(con::Console& con, sys::Services& sys, const CountedRun& run, uint8_t exitCode) {
     con.clearPlain();
-    if (run.rules.testExitCode && exitCode == warningExitCode && run.errorWarning != nullptr) {
+    // Any code but 0 is a diskette that did not get formatted: an interpreter that could not
+    // start (1), a break (3), an error (4) or a FORMAT that declined (5) alike. Calling such a
+    // diskette done would send the operator on with an untouched one.
+    if (run.rules.testExitCode && exitCode != 0 && run.errorWarning != nullptr) {
         showWarning(con, *run.errorWarning);
         return;
     }

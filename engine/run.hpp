@@ -9,8 +9,7 @@
 
 namespace engine {
 
-// What follows a FORMAT whose exit code is not the warning code (or, with testExitCode off,
-// every FORMAT).
+// What follows a FORMAT that ended with code 0 (or, with testExitCode off, every FORMAT).
 enum class Verdict : uint8_t {
     DisketteCheck,  // the diskette check on the run's drive
     ClosingLine,    // closingLine alone: a reformat's removal line, a classic edition's doneText

@@ -57,6 +57,8 @@ inline constexpr Text listingBanner[] = {
 };
 inline constexpr Text readyLine =
     u8"   This diskette is now ready to use as boot disk...DON'T FORGET TO LABEL IT!"_cp;
+// In place of the ready line, on its row and in its colour, when FORMAT did not succeed.
+inline constexpr Text notMadeLine = u8"   This diskette did NOT become a system diskette...FORMAT failed!"_cp;
 inline constexpr Text returnKeyLine = u8"                ( Press any key to return to the format menu )"_cp;
 
 }  // namespace engine

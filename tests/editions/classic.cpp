@@ -124,6 +124,9 @@ TEST_P(ClassicEnd, EscGivesTheRetryPromptAndGEndsWithABlankYellowScreen) {
 INSTANTIATE_TEST_SUITE_P(BothClassics, ClassicEnd, ::testing::Values(&a35, &a525),
                          [](const auto& info) { return info.param == &a35 ? std::string("a35") : std::string("a525"); });
 
+const char* const notMadeLine = "   This diskette did NOT become a system diskette...FORMAT failed!";
+const std::string notMadeColours = std::string(66, 'L') + std::string(14, 'Y');
+
 // FORMAT asks its own questions on the green job screen; then the fixed file line stands on
 // row 7, the ready line on row 10, the key line on row 13. No directory is listed.
 TEST(Classic, SystemDisketteShowsTheFixedFileLine) {
@@ -141,10 +144,12 @@ TEST(Classic, SystemDisketteShowsTheFixedFileLine) {
     EXPECT_FALSE(rig.screenAtCommand(1).cursorVisible);
     EXPECT_COLOURS(rig.screenAtCommand(1), legend, systemDiskColours);
 
-    // The listing screen is the same after both jobs, whatever FORMAT answered.
-    EXPECT_SCREEN(rig.screenAtRead(3), classicListingScreen);
-    EXPECT_COLOURS(rig.screenAtRead(3), legend, classicListingColours);
-    EXPECT_TRUE(sameCells(rig.screenAtRead(5), rig.screenAtRead(3)));
+    // The listing screen after both jobs; a FORMAT that failed (4, job E) is not called a boot
+    // disk: only its ready row differs.
+    EXPECT_SCREEN(rig.screenAtRead(5), classicListingScreen);
+    EXPECT_COLOURS(rig.screenAtRead(5), legend, classicListingColours);
+    EXPECT_SCREEN(rig.screenAtRead(3), withRow(classicListingScreen, 10, notMadeLine));
+    EXPECT_COLOURS(rig.screenAtRead(3), legend, withRow(classicListingColours, 10, notMadeColours));
     EXPECT_SCREEN(rig.screenAtRead(6), classicA35Menu);
     EXPECT_EQ(rig.os().queriedDrives(), "");
 }

@@ -90,14 +90,14 @@ struct ReformatCase {
 
 class PyrdexReformatRun : public ::testing::TestWithParam<ReformatCase> {};
 
-// One diskette: the drive check before FORMAT, then by the exit code the warning or the
-// diskette check on drive A:, its answer deciding the closing line.
+// One diskette: the drive check before FORMAT, then by the exit code the warning (any code
+// but 0) or the diskette check on drive A:, its answer deciding the closing line.
 TEST_P(PyrdexReformatRun, EndsEachDisketteWithTheDisketteCheck) {
     const ReformatCase& c = GetParam();
     EditionRig rig;
     rig.os().reply(c.exitCode).driveAnswers({true, c.readyAfter});
     rig.keys("EA1\r ");
-    const bool keyWait = c.exitCode == 4 || !c.readyAfter;
+    const bool keyWait = c.exitCode != 0 || !c.readyAfter;
     // A key typed while FORMAT runs must not answer a warning: the wait discards it first.
     if (keyWait) rig.typedDuringCommand("z").key('k');
     rig.key(con::keyEsc);
@@ -105,20 +105,20 @@ TEST_P(PyrdexReformatRun, EndsEachDisketteWithTheDisketteCheck) {
 
     EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{"FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL"});
     EXPECT_EQ(rig.os().runs().at(0).path, comspec);
-    EXPECT_EQ(rig.os().queriedDrives(), c.exitCode == 4 ? "A" : "AA");
+    EXPECT_EQ(rig.os().queriedDrives(), c.exitCode != 0 ? "A" : "AA");
     EXPECT_SCREEN(rig.screenAtRead(5), pyrdexReformatInsert);
     EXPECT_COLOURS(rig.screenAtRead(5), legend, pyrdexReformatInsertColours);
     EXPECT_FALSE(rig.screenAtRead(5).cursorVisible);
     EXPECT_SCREEN(rig.screenAtQuery(1), driveCheckA);
     EXPECT_SCREEN(rig.screenAtCommand(1), pyrdexReformatProgress);
-    if (c.exitCode != 4) {
+    if (c.exitCode == 0) {
         EXPECT_SCREEN(rig.screenAtQuery(2), disketteCheck);
     }
     if (keyWait) {
-        EXPECT_SCREEN(rig.screenAtRead(6), c.exitCode == 4 ? standardWarningScreen : disketteWarningA);
-    }
-    if (c.exitCode != 4 && !c.readyAfter) {
-        EXPECT_COLOURS(rig.screenAtRead(6), legend, disketteWarningColours);
+        EXPECT_SCREEN(rig.screenAtRead(6), c.exitCode != 0 ? standardWarningScreen : disketteWarningA);
+        EXPECT_COLOURS(rig.screenAtRead(6), legend,
+                       c.exitCode != 0 ? screentest::recoloured(standardWarningColours, 'C', 'Y')
+                                       : std::string(disketteWarningColours));
     }
 
     // The closing line stands alone during the 36-tick pause after the diskette.
@@ -136,8 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
     Verdicts, PyrdexReformatRun,
     ::testing::Values(ReformatCase{"GoodDiskette", 0, true, removeFormattedA},
                       ReformatCase{"UnreadableDiskette", 0, false, composeMyself},
-                      ReformatCase{"OtherExitCodeStillChecks", 3, true, removeFormattedA},
-                      ReformatCase{"FormatError", 4, true, resumeLines}),
+                      ReformatCase{"CannotStart", 1, true, resumeLines},
+                      ReformatCase{"Break", 3, true, resumeLines},
+                      ReformatCase{"FormatError", 4, true, resumeLines},
+                      ReformatCase{"Declined", 5, true, resumeLines},
+                      ReformatCase{"Code255", 255, true, resumeLines},
+                      ReformatCase{"NotStarted", -1, true, resumeLines}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A drive not ready before FORMAT is said once; after any key the run formats all the same and

@@ -9,6 +9,7 @@ using screentest::composeMyself;
 using screentest::disketteCheck;
 using screentest::disketteWarningA;
 using screentest::resumeLines;
+using screentest::standardWarningColours;
 using screentest::standardWarningScreen;
 
 // pyrdex: rows 7 and 17 of the field stay empty, the last entry stands on row 19.

@@ -131,32 +131,7 @@ TEST(NewDisksScreens, FormatErrorWarningAndResumeLines) {
     rig.runEdition(editions::tolmera);
     const mem::Screen& warning = rig.screenAtRead(5);
     EXPECT_SCREEN(warning, standardWarningScreen);
-    EXPECT_COLOURS(warning, legend, R"(
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-ggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRggggggggggggg
-gggggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCgggggggggggggg
-gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCggggggggggggg
-gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCggggggggggggg
-gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCgggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg)");
+    EXPECT_COLOURS(warning, legend, standardWarningColours);
     // After the key: the resume lines, during the pause after the diskette.
     EXPECT_SCREEN(rig.screenAtPause(1), resumeLines);
     // No diskette check after a format error.
@@ -343,26 +318,29 @@ TEST(NewDisksStop, EscAtAnInsertLineEndsTheRunAtOnce) {
     }
 }
 
-TEST(NewDisksVerdict, ExitCodeFourWarnsAndEveryOtherCodeChecksTheDiskette) {
+TEST(NewDisksVerdict, CodeZeroChecksTheDisketteAndEveryOtherCodeWarns) {
     struct Case {
         int exitCode;
         bool ready;
         const char* queried;
         const char* row10;  // during the pause after the diskette
     };
+    const char* resume = "           The number of diskettes to format will continue as before.";
     const Case cases[] = {
-        {4, true, "", "           The number of diskettes to format will continue as before."},
+        {4, true, "", resume},
         {0, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},
-        {1, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},
-        {-1, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},  // cannot start: 1
-        {3, false, "B", "                     Please wait while I compose myself..."},
+        {1, true, "", resume},
+        {-1, true, "", resume},  // cannot start: 1
+        {3, false, "", resume},
+        {5, true, "", resume},   // FORMAT declined
+        {255, true, "", resume},
         {0, false, "B", "                     Please wait while I compose myself..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("exit code " + std::to_string(c.exitCode) + (c.ready ? ", ready" : ", not ready"));
         EngineRig rig;
         rig.keys("D1\r ");
-        if (c.exitCode == 4 || !c.ready) rig.keys("k");
+        if (c.exitCode != 0 || !c.ready) rig.keys("k");
         rig.key(con::keyEsc);
         rig.os().exitCodes({c.exitCode});
         rig.os().driveAnswers({c.ready});

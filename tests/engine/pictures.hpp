@@ -12,6 +12,7 @@ using screentest::disketteCheck;
 using screentest::disketteWarningA;
 using screentest::notReadyB;
 using screentest::resumeLines;
+using screentest::standardWarningColours;
 using screentest::standardWarningScreen;
 using screentest::systemDiskColours;
 

@@ -14,27 +14,9 @@ const std::string dirOutput =
     " Volume in drive A has no label\r\n Directory of A:\\\r\n\r\n"
     "COMMAND.COM     IO.SYS          MSDOS.SYS\r\n        3 file(s)      100000 bytes\r\n";
 
-TEST(SystemDisk, FormatAsksOnTheGreenScreenThenTheListingFollows) {
-    EngineRig rig;
-    rig.os().reply(0, formatOutput).reply(0, dirOutput, "q");
-    rig.keys("E").keys("x").key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
-
-    const mem::Screen& green = rig.screenAtCommand(1);
-    EXPECT_SCREEN(green, R"(
-
-              This file formats and checks new disks ** AT 1.2MEG **.
-           Insert a blank unformatted High Density floppy in drive [ A ].
-                 The system WILL be installed on this diskette.
-
-Insert new diskette for drive A:
-and press ENTER when ready...
-)");
-    EXPECT_COLOURS(green, legend, systemDiskColours);
-    EXPECT_FALSE(green.cursorVisible);
-
-    const mem::Screen& listing = rig.screenAtRead(2);
-    EXPECT_SCREEN(listing, R"(
+// The listing screen after a system diskette whose FORMAT ended with 0, DIR's lines on rows
+// 7 to 11, the ready line on row 14.
+const char* const dos5Listing = R"(
 
 
                ╔═════════════════════════════════════════════════╗
@@ -52,8 +34,8 @@ COMMAND.COM     IO.SYS          MSDOS.SYS
 
 
                 ( Press any key to return to the format menu )
-)");
-    EXPECT_COLOURS(listing, legend, R"(
+)";
+const char* const dos5ListingColours = R"(
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCYYYYYYYYYYYYYY
@@ -78,12 +60,60 @@ YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
-YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY)");
+YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY)";
+const char* const notMadeLine = "   This diskette did NOT become a system diskette...FORMAT failed!";
+const std::string notMadeColours = std::string(66, 'L') + std::string(14, 'Y');
+
+TEST(SystemDisk, FormatAsksOnTheGreenScreenThenTheListingFollows) {
+    EngineRig rig;
+    rig.os().reply(0, formatOutput).reply(0, dirOutput, "q");
+    rig.keys("E").keys("x").key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+
+    const mem::Screen& green = rig.screenAtCommand(1);
+    EXPECT_SCREEN(green, R"(
+
+              This file formats and checks new disks ** AT 1.2MEG **.
+           Insert a blank unformatted High Density floppy in drive [ A ].
+                 The system WILL be installed on this diskette.
+
+Insert new diskette for drive A:
+and press ENTER when ready...
+)");
+    EXPECT_COLOURS(green, legend, systemDiskColours);
+    EXPECT_FALSE(green.cursorVisible);
+
+    const mem::Screen& listing = rig.screenAtRead(2);
+    EXPECT_SCREEN(listing, dos5Listing);
+    EXPECT_COLOURS(listing, legend, dos5ListingColours);
     // The key typed while DIR ran does not answer the last screen.
     EXPECT_EQ(rig.terminal().discardedKeys(), 1);
     EXPECT_NE(rig.screenAtRead(2).label.find("'x'"), std::string::npos);
     // Back to the menu, drawn afresh.
     EXPECT_SCREEN(rig.screenAtRead(3), tolmeraMenu);
+}
+
+// A FORMAT that failed, was not found or was abandoned made no boot disk: the same screen in
+// both generations but for the ready row, which says so on its row and in its colour.
+TEST(SystemDisk, AFailedFormatIsNotCalledABootDisk) {
+    for (int code : {1, 3, 4, 5, 255, -1}) {
+        SCOPED_TRACE("exit code " + std::to_string(code));
+        EngineRig rig;
+        rig.os().reply(code, formatOutput).reply(0, dirOutput);
+        rig.keys("E").keys("x").key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        const mem::Screen& listing = rig.screenAtRead(2);
+        EXPECT_SCREEN(listing, withRow(dos5Listing, 14, notMadeLine));
+        EXPECT_COLOURS(listing, legend, withRow(dos5ListingColours, 14, notMadeColours));
+        EXPECT_SCREEN(rig.screenAtRead(3), tolmeraMenu);
+
+        EngineRig classic;
+        classic.os().reply(code, formatOutput);
+        classic.keys(" ").keys("E").keys("x").keys("G");
+        EXPECT_EQ(classic.runEdition(editions::keltroClassicA35), 0);
+        EXPECT_SCREEN(classic.screenAtRead(3), withRow(classicListingScreen, 10, notMadeLine));
+        EXPECT_COLOURS(classic.screenAtRead(3), legend, withRow(classicListingColours, 10, notMadeColours));
+    }
 }
 
 TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
