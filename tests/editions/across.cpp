@@ -98,11 +98,8 @@ TEST(EditionsAcross, KeltroIsTolmeraWithItsOwnNameTitleAndTransitions) {
     EXPECT_EQ(k.escExits, t.escExits);
     EXPECT_EQ(k.openingNotice, nullptr);
     EXPECT_EQ(t.openingNotice, nullptr);
-    EXPECT_TRUE(sameText(k.menuTitle, t.menuTitle));
-    EXPECT_TRUE(sameText(k.retryPrompt, t.retryPrompt));
-    EXPECT_TRUE(sameList(k.menuEntries, t.menuEntries, sameEntry));
-    EXPECT_TRUE(sameList(k.jobs, t.jobs, sameJob));
-    EXPECT_TRUE(sameReformatMenu(k.reformatMenu, t.reformatMenu));
+    // keltro's menu, prompts, jobs and reformat menu are tolmera's very parts: compared here
+    // they could not differ. Its screens are checked whole in the engine's menu and job tests.
 }
 
 // varnisk exchanges the drives' kinds, not what each letter does.

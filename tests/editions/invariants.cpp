@@ -210,15 +210,8 @@ TEST_P(EditionTable, ReformatMenuAndJobsShareTheirFixedValues) {
         EXPECT_EQ(str(w.lines[0].text), expectedFirst);
         EXPECT_EQ(w.lines[0].column, engine::standardWarning.lines[0].column);
         EXPECT_EQ(w.lines[0].row, engine::standardWarning.lines[0].row);
-        for (uint8_t i = 1; i < w.lines.count; ++i) {
-            EXPECT_TRUE(sameText(w.lines[i].text, engine::standardWarning.lines[i].text)) << i;
-            EXPECT_EQ(w.lines[i].column, engine::standardWarning.lines[i].column) << i;
-            EXPECT_EQ(w.lines[i].row, engine::standardWarning.lines[i].row) << i;
-        }
-        EXPECT_TRUE(sameText(w.keyWaitText, engine::standardWarning.keyWaitText));
-        ASSERT_EQ(w.resumeLines.count, engine::standardWarning.resumeLines.count);
-        for (uint8_t i = 0; i < w.resumeLines.count; ++i)
-            EXPECT_TRUE(sameText(w.resumeLines[i].text, engine::standardWarning.resumeLines[i].text)) << i;
+        // The other lines are the standard warning's own; the reformat run's whole-screen
+        // test shows them.
     }
 }
 

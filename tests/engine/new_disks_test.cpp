@@ -266,6 +266,25 @@ TEST(NewDisksCount, AnswersConvertToSixteenBitCountsShownAsTyped) {
     }
 }
 
+// The answer holds 65 characters: what is typed beyond them is not taken, and the progress
+// line shows the 65 as typed.
+TEST(NewDisksCount, TheAnswerHoldsSixtyFiveCharacters) {
+    EngineRig rig;
+    const std::string typed = "1" + std::string(69, 'x');
+    rig.keys("D").keys(answer(typed)).keys(" ").key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    // At Enter: the prompt fills row 7 to column 66, the echo goes on from column 67 and
+    // wraps onto row 8.
+    const mem::Screen& full = rig.screenAtRead(1 + 70 + 1);
+    EXPECT_EQ(full.row(7), "               HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?  1" + std::string(13, 'x'));
+    EXPECT_EQ(full.row(8), std::string(51, 'x'));
+    ASSERT_EQ(rig.commands(), 1);
+    const mem::Screen& progress = rig.screenAtCommand(1);
+    EXPECT_EQ(progress.row(10) + progress.row(11),
+              "           -   NOW FORMATTING 720K DISKETTE # 1 OF 1" + std::string(64, 'x') + " ON DRIVE B:   -");
+    EXPECT_EQ(rig.unusedKeys(), 0u);
+}
+
 TEST(NewDisksCount, EscAtTheCountPromptFormatsNothing) {
     EngineRig rig;
     rig.keys("D12").key(con::keyEsc).key(con::keyEsc);

@@ -1,6 +1,7 @@
 // The reformat menu over the saved main menu, its keys, the reformat run and its differences
 // from the new-diskette run, keltro's effects, and the saved screen's memory.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "editions/editions.hpp"
 #include "engine/constants.hpp"
@@ -268,14 +269,33 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
         const mem::Screen& warning = rig.screenAtRead(4);
         EXPECT_EQ(warning.row(7), c.firstLine);
         EXPECT_EQ(warning.attrAt(12, 7), con::attribute(4, 0));
-        EXPECT_EQ(warning.row(8), "           REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.");
-        EXPECT_EQ(warning.row(13), "WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...");
+        // Every other row is the standard warning's, in the reformat run's yellow.
+        EXPECT_SCREEN(warning, withRow(standardWarningScreen, 7, c.firstLine));
+        const std::string colours = screentest::recoloured(standardWarningColours, 'C', 'Y');
+        // The first line is red from its tag in column 11 to its end.
+        const size_t length = strlen(c.firstLine);
+        EXPECT_COLOURS(warning, legend,
+                       withRow(colours, 7, std::string(10, 'g') + std::string(length - 10, 'R') + std::string(80 - length, 'g')));
         // keltro's effect pauses come first; then the pause after the diskette, then the last.
         const mem::Screen& resumed = rig.screenAtPause(rig.terminal().count(mem::Moment::Pause) - 1);
-        EXPECT_EQ(resumed.row(10), "           The number of diskettes to format will continue as before.");
-        EXPECT_EQ(resumed.row(12), "                                  Please Wait...");
+        EXPECT_SCREEN(resumed, resumeLines);
         // A format error needs no removal line and no diskette check.
         EXPECT_EQ(rig.os().queriedDrives(), std::string(1, reformatJob(*c.edition, c.job).drive));
+    }
+}
+
+// However the reformat menu is left, the main menu's colours are set again before it comes
+// back: a wrong key there writes its retry prompt and hints on blue, not on the run's black.
+TEST(ReformatMenu, AWrongKeyAfterwardsWritesThePromptInTheMenuColours) {
+    for (const char* keys : {"GB1\r ", "GB0\r", "G\x1b", "Gc", "GA1\r\x1b"}) {
+        SCOPED_TRACE(keys);
+        EngineRig rig;
+        rig.keys(keys).keys("x").key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        const mem::Screen& retried = rig.screenAtRead(rig.reads());
+        EXPECT_SCREEN(retried, withRow(tolmeraMenu, 24, "   Press ESC               Select Letter From A thru G:"));
+        EXPECT_COLOURS(retried, legend, menuColours);
+        EXPECT_FALSE(retried.cursorVisible);
     }
 }
 
