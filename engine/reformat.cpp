@@ -68,7 +68,7 @@ void runReformatMenu(con::Console& con, sys::Services& sys, const Edition& editi
 
 void runReformatJob(con::Console& con, sys::Services& sys, const Edition& edition, const ReformatJob& job) {
     playTransition(con, edition, &TransitionSet::beforeReformatRun);
-    const CountedRun run = countedRun(job, {
+    runCounted(con, sys, job.run, {
         .checkDriveFirst = true,
         .testExitCode = true,
         .verdict = job.afterRun == AfterRun::DisketteCheck ? Verdict::DisketteCheck : Verdict::ClosingLine,
@@ -76,7 +76,6 @@ void runReformatJob(con::Console& con, sys::Services& sys, const Edition& editio
         // The saved main menu comes back with the cursor hidden, as it was.
         .showCursorAtEnd = false,
     });
-    runCounted(con, sys, run);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // The counted run that a new-diskette job and a reformat job share: the count prompt, then
 // for every diskette the insert line, the progress screen, FORMAT, the verdict and the pause,
-// and the completion line. The two callers describe their run with a CountedRun; the fields
-// after the job's own texts are the few points in which the two kinds of run differ.
+// and the completion line. Both kinds of job carry their texts in a RunTexts; RunRules holds
+// the few points in which the two kinds of run differ.
 #pragma once
 #include "console/console.hpp"
 #include "engine/edition.hpp"
@@ -24,48 +24,7 @@ struct RunRules {
     bool showCursorAtEnd;     // a new-diskette run gives the cursor back after its last line
 };
 
-struct CountedRun {
-    // The job's own texts and values.
-    char drive;
-    ColourPair screenColour;
-    const Text (&headerLines)[3];
-    PlacedText countPrompt;
-    PlacedText insertText;
-    Text insertTail;
-    PlacedText stopHint;
-    PlacedText progressText;
-    Text progressTail;
-    PlacedText runTimeText;
-    Text commandLine;
-    const WarningScreen* errorWarning;
-    uint8_t afterDiskTicks;
-    PlacedText completeText;
-    RunRules rules;
-};
-
-// A FormatJob of kind NewDisks and a ReformatJob carry the same run fields under the same
-// names; this takes them from either.
-template <typename Job>
-constexpr CountedRun countedRun(const Job& job, RunRules rules) {
-    return {
-        .drive = job.drive,
-        .screenColour = job.screenColour,
-        .headerLines = job.headerLines,
-        .countPrompt = job.countPrompt,
-        .insertText = job.insertText,
-        .insertTail = job.insertTail,
-        .stopHint = job.stopHint,
-        .progressText = job.progressText,
-        .progressTail = job.progressTail,
-        .runTimeText = job.runTimeText,
-        .commandLine = job.commandLine,
-        .errorWarning = job.errorWarning,
-        .afterDiskTicks = job.afterDiskTicks,
-        .completeText = job.completeText,
-        .rules = rules,
-    };
-}
-
-void runCounted(con::Console& con, sys::Services& sys, const CountedRun& run);
+// The job's texts and the rules of its kind.
+void runCounted(con::Console& con, sys::Services& sys, const RunTexts& run, const RunRules& rules);
 
 }  // namespace engine

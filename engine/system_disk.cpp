@@ -44,15 +44,15 @@ void showListing(con::Console& con, sys::Services& sys, const Edition& edition, 
 
 void runSystemDiskJob(con::Console& con, sys::Services& sys, const Edition& edition, const FormatJob& job) {
     playTransition(con, edition, &TransitionSet::beforeSystemDisk);
-    drawJobHeader(con, job.screenColour, job.headerLines);
+    drawJobHeader(con, job.run.screenColour, job.run.headerLines);
     emptyLine(con);
     // FORMAT asks its own questions from row 6. Only its exit code 0 makes a boot disk: one
     // that failed, was not found or was abandoned must not be labelled as one.
     uint8_t exitCode;
     if (edition.generation == Generation::Dos5) {
-        exitCode = runInteractive(con, sys, job.commandLine);
+        exitCode = runInteractive(con, sys, job.run.commandLine);
     } else {
-        exitCode = sys.runCommand(job.commandLine);
+        exitCode = sys.runCommand(job.run.commandLine);
         con.resync();
     }
     showListing(con, sys, edition, job, exitCode == 0);

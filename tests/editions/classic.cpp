@@ -195,7 +195,7 @@ TEST_P(ClassicCommandLines, AreHandedOverUnchanged) {
     ASSERT_EQ(rig.os().runs().size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(rig.os().runs()[i].path, comspec);
-        EXPECT_EQ(rig.os().runs()[i].text, c.edition->jobs[i].commandLine);
+        EXPECT_EQ(rig.os().runs()[i].text, c.edition->jobs[i].run.commandLine);
     }
     EXPECT_EQ(rig.os().queriedDrives(), "");
     EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 36, 55, 36, 55, 36, 55, 36}));

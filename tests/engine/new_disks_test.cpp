@@ -440,7 +440,7 @@ TEST(NewDisksCommand, TheLineGoesToTheInterpreterUnchanged) {
     for (const mem::CommandRun& run : rig.os().runs()) {
         EXPECT_EQ(run.kind, mem::CommandRun::Kind::Interpreter);
         EXPECT_EQ(run.path, comspec);
-        EXPECT_EQ(run.text, tolmeraJob('D').commandLine);
+        EXPECT_EQ(run.text, tolmeraJob('D').run.commandLine);
     }
     // The FORMAT runs with the progress screen standing and nothing typed in between.
     EXPECT_EQ(rig.terminal().handOffs(), 0);
@@ -459,7 +459,7 @@ TEST(NewDisksClassic, EveryDisketteEndsWithTheDoneLineWhateverTheExitCode) {
         for (int n = 1; n <= 2; ++n)
             EXPECT_EQ(rig.screenAtPause(n).row(10), "                   - DONE -  REMOVE FORMATTED DISKETTE FROM B:");
         EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 55, 36}));
-        EXPECT_EQ(rig.os().runs()[0].text, engine::findJob(classic, 'B')->commandLine);
+        EXPECT_EQ(rig.os().runs()[0].text, engine::findJob(classic, 'B')->run.commandLine);
         EXPECT_EQ(rig.terminal().discardedKeys(), 0);
     }
 }

@@ -129,7 +129,7 @@ TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
         if (c.job == 0) {
             EXPECT_EQ(rig.reads(), 3);
         } else {
-            EXPECT_EQ(rig.screenAtRead(3).row(7), placed(reformatJob(*c.edition, c.job).countPrompt));
+            EXPECT_EQ(rig.screenAtRead(3).row(7), placed(reformatJob(*c.edition, c.job).run.countPrompt));
             EXPECT_EQ(rig.reads(), 5);
         }
         // Whichever way, the main menu comes back as it was, without a redraw.
@@ -184,7 +184,7 @@ TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
 )");
     EXPECT_EQ(rig.screenAtCommand(1).attrAt(13, 10), con::attribute(14, 0));
     EXPECT_EQ(rig.os().runs()[0].path, comspec);
-    EXPECT_EQ(rig.os().runs()[0].text, job.commandLine);
+    EXPECT_EQ(rig.os().runs()[0].text, job.run.commandLine);
     EXPECT_SCREEN(rig.screenAtPause(1), R"(
 
 
@@ -280,7 +280,7 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
         const mem::Screen& resumed = rig.screenAtPause(rig.terminal().count(mem::Moment::Pause) - 1);
         EXPECT_SCREEN(resumed, resumeLines);
         // A format error needs no removal line and no diskette check.
-        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, reformatJob(*c.edition, c.job).drive));
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, reformatJob(*c.edition, c.job).run.drive));
     }
 }
 

@@ -126,7 +126,7 @@ TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
     // FORMAT is found along PATH and run as a program, with the rest of its line.
     EXPECT_EQ(runs[0].kind, mem::CommandRun::Kind::File);
     EXPECT_EQ(runs[0].path, "C:\\DOS\\FORMAT.COM");
-    const std::string line = job.commandLine;
+    const std::string line = job.run.commandLine;
     EXPECT_FALSE(runs[0].text.empty());
     EXPECT_EQ(line.substr(line.size() - runs[0].text.size()), runs[0].text);
     // DIR is internal: the interpreter runs the listing line.
@@ -199,7 +199,7 @@ TEST(SystemDisk, ClassicRunsFormatThroughTheInterpreterAndWritesTheFileLine) {
     ASSERT_EQ(rig.os().runs().size(), 1u);
     EXPECT_EQ(rig.os().runs()[0].kind, mem::CommandRun::Kind::Interpreter);
     EXPECT_EQ(rig.os().runs()[0].path, comspec);
-    EXPECT_EQ(rig.os().runs()[0].text, job.commandLine);
+    EXPECT_EQ(rig.os().runs()[0].text, job.run.commandLine);
     EXPECT_EQ(rig.terminal().handOffs(), 0);
     EXPECT_EQ(rig.screenAtCommand(1).row(6), "Insert new diskette for drive A:");
     const mem::Screen& listing = rig.screenAtRead(3);
