@@ -129,6 +129,13 @@ struct Edition {
     const TransitionSet* transitions = nullptr;
 };
 
+// Whether the key is this option letter (upper case in the tables) or its lower-case twin. An
+// extended key carries its scan code in the high byte and so can never equal either.
+constexpr bool isLetterKey(con::Key key, char letter) {
+    const con::Key upper = static_cast<uint8_t>(letter);
+    return key == upper || key == upper + 32;
+}
+
 // The job whose letter, or its lower-case twin, equals the key; nullptr if none.
 const FormatJob* findJob(const Edition& edition, con::Key key);
 

@@ -1,6 +1,6 @@
 #include "engine/engine.hpp"
-#include "engine/run.hpp"
-#include "engine/screen.hpp"
+#include "engine/counted_run.hpp"
+#include "engine/drawing.hpp"
 
 namespace engine {
 

@@ -8,7 +8,8 @@
 
 #include "console/cp437.hpp"
 #include "editions/editions.hpp"
-#include "engine/constants.hpp"
+#include "editions/shared.hpp"
+#include "engine/texts.hpp"
 #include "engine/edition.hpp"
 
 namespace tables {

@@ -89,7 +89,7 @@ TEST_P(EditionTable, NewDiskJobsCarryTheJudgementOfTheirGeneration) {
         if (job.kind != JobKind::NewDisks) continue;
         SCOPED_TRACE(std::string("job ") + job.letter);
         if (dos5()) {
-            EXPECT_EQ(job.run.errorWarning, &engine::standardWarning);
+            EXPECT_EQ(job.run.errorWarning, &editions::shared::standardWarning);
             EXPECT_EQ(job.doneText.text, nullptr);
         } else {
             EXPECT_EQ(job.run.errorWarning, nullptr);
@@ -160,7 +160,7 @@ TEST_P(EditionTable, ReformatMenuAndJobsShareTheirFixedValues) {
     EXPECT_EQ(menu.fallbackLetter, oneDrive ? 'A' : 'B');
     EXPECT_NE(entryFor(menu.entries, menu.fallbackLetter), nullptr);
 
-    const std::string standardFirst = engine::standardWarning.lines[0].text;
+    const std::string standardFirst = editions::shared::standardWarning.lines[0].text;
     for (const ReformatJob& job : menu.jobs) {
         SCOPED_TRACE(std::string("reformat job ") + job.letter);
         const MenuEntry* entry = entryFor(menu.entries, job.letter);
@@ -200,16 +200,16 @@ TEST_P(EditionTable, ReformatMenuAndJobsShareTheirFixedValues) {
         // job shows the standard warning.
         ASSERT_NE(job.run.errorWarning, nullptr);
         if (oneDrive || job.run.drive != 'A') {
-            EXPECT_EQ(job.run.errorWarning, &engine::standardWarning);
+            EXPECT_EQ(job.run.errorWarning, &editions::shared::standardWarning);
             continue;
         }
         const engine::WarningScreen& w = *job.run.errorWarning;
         std::string expectedFirst = standardFirst;
         expectedFirst.replace(expectedFirst.find("A FORMAT"), 8, "A REFORMAT");
-        ASSERT_EQ(w.lines.count, engine::standardWarning.lines.count);
+        ASSERT_EQ(w.lines.count, editions::shared::standardWarning.lines.count);
         EXPECT_EQ(str(w.lines[0].text), expectedFirst);
-        EXPECT_EQ(w.lines[0].column, engine::standardWarning.lines[0].column);
-        EXPECT_EQ(w.lines[0].row, engine::standardWarning.lines[0].row);
+        EXPECT_EQ(w.lines[0].column, editions::shared::standardWarning.lines[0].column);
+        EXPECT_EQ(w.lines[0].row, editions::shared::standardWarning.lines[0].row);
         // The other lines are the standard warning's own; the reformat run's whole-screen
         // test shows them.
     }

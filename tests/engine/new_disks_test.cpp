@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "engine/constants.hpp"
+#include "engine/texts.hpp"
 #include "tests/engine/pictures.hpp"
 #include "tests/engine/rig.hpp"
 

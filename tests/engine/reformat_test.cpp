@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "editions/editions.hpp"
-#include "engine/constants.hpp"
+#include "engine/texts.hpp"
 #include "tests/engine/pictures.hpp"
 #include "tests/engine/rig.hpp"
 

@@ -1,8 +1,8 @@
-#include "engine/run.hpp"
+#include "engine/counted_run.hpp"
 
-#include "engine/constants.hpp"
+#include "engine/texts.hpp"
 #include "engine/engine.hpp"
-#include "engine/screen.hpp"
+#include "engine/drawing.hpp"
 
 namespace engine {
 
