@@ -35,9 +35,6 @@ public:
             if (s.moment == mem::Moment::Pause && s.label.find(label) != std::string::npos && --nth == 0) return s;
         throw std::out_of_range("no such pause: " + label);
     }
-
-    // The snapshot of the n-th key read as text rows (1-based row).
-    std::string rowAtRead(int n, int row) const { return screenAtRead(n).row(row); }
 };
 
 // A placed text as its row reads on an otherwise blank row (texts without colour tags).
