@@ -8,8 +8,10 @@ namespace flows {
 
 using EditionRig = screentest::ScreenRig;
 using screentest::blankIn;
+using screentest::colourMap;
 using screentest::comspec;
 using screentest::legend;
+using screentest::recoloured;
 using screentest::sameCells;
 using screentest::withRow;
 

@@ -117,7 +117,7 @@ TEST_P(PyrdexReformatRun, EndsEachDisketteWithTheDisketteCheck) {
     if (keyWait) {
         EXPECT_SCREEN(rig.screenAtRead(6), c.exitCode != 0 ? standardWarningScreen : disketteWarningA);
         EXPECT_COLOURS(rig.screenAtRead(6), legend,
-                       c.exitCode != 0 ? screentest::recoloured(standardWarningColours, 'C', 'Y')
+                       c.exitCode != 0 ? recoloured(standardWarningColours, 'C', 'Y')
                                        : std::string(disketteWarningColours));
     }
 

@@ -11,8 +11,6 @@
 namespace enginetest {
 namespace {
 
-using screentest::colourMap;
-using screentest::recoloured;
 using screentest::resumeLines;
 using screentest::standardWarningColours;
 using screentest::standardWarningScreen;

@@ -271,7 +271,7 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
         EXPECT_EQ(warning.attrAt(12, 7), con::attribute(4, 0));
         // Every other row is the standard warning's, in the reformat run's yellow.
         EXPECT_SCREEN(warning, withRow(standardWarningScreen, 7, c.firstLine));
-        const std::string colours = screentest::recoloured(standardWarningColours, 'C', 'Y');
+        const std::string colours = recoloured(standardWarningColours, 'C', 'Y');
         // The first line is red from its tag in column 11 to its end.
         const size_t length = strlen(c.firstLine);
         EXPECT_COLOURS(warning, legend,

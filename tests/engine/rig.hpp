@@ -12,8 +12,10 @@
 namespace enginetest {
 
 using screentest::blankIn;
+using screentest::colourMap;
 using screentest::comspec;
 using screentest::legend;
+using screentest::recoloured;
 using screentest::sameCells;
 using screentest::withRow;
 

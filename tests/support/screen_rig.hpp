@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/engine.hpp"
 #include "platform/memory/expect.hpp"
 #include "platform/memory/rig.hpp"
+#include "tests/support/screens.hpp"
 
 namespace screentest {
 
@@ -73,32 +73,6 @@ inline std::string withRow(std::string_view picture, int row, std::string_view t
     lines[static_cast<size_t>(row - 1)] = std::string(text);
     std::string out = "\n";
     for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
-
-// A colour picture in one letter, with the cells that differ given as spans of a row
-// (1-based, both columns included), later spans over earlier ones.
-struct Span {
-    int row;
-    int first;
-    int last;
-    char letter;
-};
-inline std::string colourMap(char ground, std::initializer_list<Span> spans = {}) {
-    std::vector<std::string> rows(con::rows, std::string(con::columns, ground));
-    for (const Span& s : spans)
-        for (int column = s.first; column <= s.last; ++column)
-            rows.at(static_cast<size_t>(s.row - 1)).at(static_cast<size_t>(column - 1)) = s.letter;
-    std::string out = "\n";
-    for (const std::string& r : rows) out += r + "\n";
-    return out;
-}
-
-// A picture with every cell of one colour in another: the same screen in another run's colour.
-inline std::string recoloured(std::string_view picture, char from, char to) {
-    std::string out(picture);
-    for (char& c : out)
-        if (c == from) c = to;
     return out;
 }
 
