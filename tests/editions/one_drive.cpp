@@ -3,16 +3,17 @@
 // diskette with the diskette check.
 #include <gtest/gtest.h>
 
-#include "flow_rig.hpp"
-#include "pyrdex_pics.hpp"
+#include "editions/editions.hpp"
+#include "tests/support/screen_rig.hpp"
+#include "tests/support/pictures/pyrdex.hpp"
 
-namespace flows {
+namespace screentest {
 namespace {
 
 const engine::Edition& pyrdex = editions::pyrdex;
 
 TEST(Pyrdex, MenuLeavesRows7And17EmptyAndEscEnds) {
-    EditionRig rig;
+    ScreenRig rig;
     rig.key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(pyrdex), 0);
     EXPECT_SCREEN(rig.screenAtRead(1), pyrdexMenu);
@@ -27,7 +28,7 @@ TEST(Pyrdex, MenuLeavesRows7And17EmptyAndEscEnds) {
 // F and G, which the two-drive editions have, and every other key that is no job letter.
 TEST(Pyrdex, LettersBeyondEAndOtherKeysGiveTheRetryPrompt) {
     const con::Key wrong[] = {'F', 'G', 'f', 'Z', 'x', '1', ' ', con::keyEnter, con::keyF1, con::keyDown};
-    EditionRig rig;
+    ScreenRig rig;
     for (con::Key k : wrong) rig.key(k);
     rig.key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(pyrdex), 0);
@@ -45,7 +46,7 @@ TEST(Pyrdex, LettersBeyondEAndOtherKeysGiveTheRetryPrompt) {
 TEST(Pyrdex, ReformatMenuStandsOneRowLowerWithItsOneEntry) {
     for (con::Key open : {con::Key('E'), con::Key('e')}) {
         SCOPED_TRACE(static_cast<char>(open));
-        EditionRig rig;
+        ScreenRig rig;
         rig.key(open).key(con::keyEsc).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(pyrdex), 0);
         EXPECT_SCREEN(rig.screenAtRead(2), pyrdexReformatMenu);
@@ -65,7 +66,7 @@ TEST(Pyrdex, EveryKeyButEscStartsTheReformatJob) {
     const con::Key keys[] = {'A', 'a', 'B', 'C', 'c', 'x', '1', ' ', con::keyEnter, con::keyF1, con::keyUp};
     for (con::Key k : keys) {
         SCOPED_TRACE(k);
-        EditionRig rig;
+        ScreenRig rig;
         // ESC at the count prompt ends the run before any diskette.
         rig.key('E').key(k).key(con::keyEsc).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(pyrdex), 0);
@@ -94,7 +95,7 @@ class PyrdexReformatRun : public ::testing::TestWithParam<ReformatCase> {};
 // but 0) or the diskette check on drive A:, its answer deciding the closing line.
 TEST_P(PyrdexReformatRun, EndsEachDisketteWithTheDisketteCheck) {
     const ReformatCase& c = GetParam();
-    EditionRig rig;
+    ScreenRig rig;
     rig.os().reply(c.exitCode).driveAnswers({true, c.readyAfter});
     rig.keys("EA1\r ");
     const bool keyWait = c.exitCode != 0 || !c.readyAfter;
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A drive not ready before FORMAT is said once; after any key the run formats all the same and
 // the diskette check that follows asks the drive afresh.
 TEST(Pyrdex, DriveNotReadyBeforeTheReformatWaitsForAKeyAndGoesOn) {
-    EditionRig rig;
+    ScreenRig rig;
     rig.os().driveAnswers({false, true});
     rig.keys("EA1\r ").key(con::keyEsc).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(pyrdex), 0);
@@ -161,4 +162,4 @@ TEST(Pyrdex, DriveNotReadyBeforeTheReformatWaitsForAKeyAndGoesOn) {
 }
 
 }  // namespace
-}  // namespace flows
+}  // namespace screentest

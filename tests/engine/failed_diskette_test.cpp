@@ -5,22 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "tests/engine/rig.hpp"
-#include "tests/support/screens.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
-
-using screentest::resumeLines;
-using screentest::standardWarningColours;
-using screentest::standardWarningScreen;
 
 const int failedCodes[] = {1, 3, 4, 5, 255, -1};  // -1: the command cannot be started
 
 TEST(FailedDiskette, TwoDriveReformatRunWarnsInsteadOfTheRemovalLine) {
     for (int code : failedCodes) {
         SCOPED_TRACE("exit code " + std::to_string(code));
-        EngineRig rig;
+        ScreenRig rig;
         // G, B, the count 2 and Enter, the first insert key; the warning's key; the second
         // insert key; ESC at the main menu.
         rig.keys("GB2\r ").keys("k").keys(" ").key(con::keyEsc);
@@ -40,7 +35,7 @@ TEST(FailedDiskette, TwoDriveReformatRunWarnsInsteadOfTheRemovalLine) {
 }
 
 TEST(FailedDiskette, TwoDriveReformatRunWithCodeZeroShowsTheRemovalLine) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("GB1\r ").key(con::keyEsc);
     rig.os().exitCodes({0});
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
@@ -55,7 +50,7 @@ TEST(FailedDiskette, TwoDriveReformatRunWithCodeZeroShowsTheRemovalLine) {
 TEST(FailedDiskette, Dos5NewDiskRunWarnsWithoutADisketteCheck) {
     for (int code : failedCodes) {
         SCOPED_TRACE("exit code " + std::to_string(code));
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D2\r ").keys("k").keys(" ").key(con::keyEsc);
         rig.os().exitCodes({code, 0});
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
@@ -73,11 +68,11 @@ TEST(FailedDiskette, Dos5NewDiskRunWarnsWithoutADisketteCheck) {
 }
 
 TEST(FailedDiskette, Dos5NewDiskRunWithCodeZeroChecksTheDiskette) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D1\r ").key(con::keyEsc);
     rig.os().exitCodes({0});
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
-    EXPECT_SCREEN(rig.screenAtQuery(1), screentest::disketteCheck);
+    EXPECT_SCREEN(rig.screenAtQuery(1), disketteCheck);
     const mem::Screen& removal = rig.screenAtPause(1);
     EXPECT_SCREEN(removal, withRow("\n", 10, "                        REMOVE FORMATTED DISKETTE FROM B:"));
     EXPECT_COLOURS(removal, legend, colourMap('g', {{10, 25, 57, 'C'}}));
@@ -88,7 +83,7 @@ TEST(FailedDiskette, Dos5NewDiskRunWithCodeZeroChecksTheDiskette) {
 TEST(FailedDiskette, ClassicEditionsEndEveryDisketteWithTheDoneLine) {
     for (int code : {0, 1, 3, 4, 5, 255, -1}) {
         SCOPED_TRACE("exit code " + std::to_string(code));
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("x").keys("B1\r ").keys("g");
         rig.os().exitCodes({code});
         EXPECT_EQ(rig.runEdition(editions::keltroClassicA35), 0);
@@ -101,4 +96,4 @@ TEST(FailedDiskette, ClassicEditionsEndEveryDisketteWithTheDoneLine) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const engine::Edition* const dos5Editions[] = {&editions::tolmera, &editions::keltro, &editions::varnisk,
@@ -37,7 +37,7 @@ void expectHeader(const mem::Screen& s, const engine::Text (&headerLines)[3]) {
 
 void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;
-    EngineRig rig;
+    ScreenRig rig;
     if (edition.openingNotice) rig.keys(" ");
     const int before = edition.openingNotice ? 1 : 0;
     rig.keys(std::string(1, job.letter)).keys("1\r ");
@@ -74,7 +74,7 @@ void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
 
 void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;
-    EngineRig rig;
+    ScreenRig rig;
     if (edition.openingNotice) rig.keys(" ");
     rig.keys(std::string(1, job.letter)).keys("x");
     if (dos5) rig.key(con::keyEsc);
@@ -101,7 +101,7 @@ void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job
 }
 
 void reformatFlow(const engine::Edition& edition, char opener, const engine::ReformatJob& job) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys(std::string(1, opener)).keys(std::string(1, job.letter)).keys("1\r ").key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(edition), 0);
     EXPECT_EQ(rig.unusedKeys(), 0u);
@@ -157,4 +157,4 @@ TEST(EveryJob, ClassicJobsRunWithTheirDoneLinesAndFileLine) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

@@ -6,9 +6,9 @@
 
 #include "editions/editions.hpp"
 #include "tests/engine/job_texts.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 // A text as its row reads: the colour tags take no cell.
@@ -68,7 +68,7 @@ const EditionCase classicCases[] = {
 
 void newDiskRun(const engine::Edition& edition, const NewDiskTexts& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;
-    EngineRig rig;
+    ScreenRig rig;
     const int before = dos5 ? 0 : 1;  // the classic editions' opening notice
     if (!dos5) rig.keys(" ");
     rig.keys(std::string(1, job.letter)).keys("1\r ");
@@ -101,7 +101,7 @@ void newDiskRun(const engine::Edition& edition, const NewDiskTexts& job) {
 
 void systemDiskRun(const engine::Edition& edition, const SystemDiskTexts& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;
-    EngineRig rig;
+    ScreenRig rig;
     if (!dos5) rig.keys(" ");
     rig.keys(std::string(1, job.letter)).keys("x");
     if (dos5) rig.key(con::keyEsc);
@@ -125,7 +125,7 @@ void systemDiskRun(const engine::Edition& edition, const SystemDiskTexts& job) {
 }
 
 void reformatRun(const engine::Edition& edition, char opener, const ReformatTexts& job) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys(std::string(1, opener)).keys(std::string(1, job.letter)).keys("1\r ").key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(edition), 0);
     EXPECT_EQ(rig.unusedKeys(), 0u);
@@ -195,4 +195,4 @@ TEST(JobScreens, TheWrittenJobsAreAllTheJobs) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-namespace enginetest {
+namespace screentest {
 
 struct At {
     int column;
@@ -137,4 +137,4 @@ inline const EditionTexts classicA525Texts = {
 
 // clang-format on
 
-}  // namespace enginetest
+}  // namespace screentest

@@ -4,16 +4,16 @@
 
 #include "editions/editions.hpp"
 #include "engine/texts.hpp"
-#include "tests/engine/pictures.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/pictures/menus.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const engine::FormatJob& tolmeraJob(char letter) { return *engine::findJob(editions::tolmera, letter); }
 
 TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D2\r").keys("x").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
 
@@ -75,7 +75,7 @@ TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
 }
 
 TEST(NewDisksScreens, FormatErrorWarningAndResumeLines) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D2\rx").keys("k").key(con::keyEsc);
     rig.os().exitCodes({4});
     rig.runEdition(editions::tolmera);
@@ -104,7 +104,7 @@ TEST(NewDisksScreens, FormatErrorWarningAndResumeLines) {
 }
 
 TEST(NewDisksScreens, DisketteWarningComposeRemovalAndCompletion) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D2\rx").keys("k").keys("y").key(con::keyEsc);
     rig.os().driveAnswers({false, true});
     rig.runEdition(editions::tolmera);
@@ -180,7 +180,7 @@ gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 }
 
 // The progress line of every command, as text.
-std::vector<std::string> progressLines(EngineRig& rig) {
+std::vector<std::string> progressLines(ScreenRig& rig) {
     std::vector<std::string> lines;
     for (int n = 1; n <= rig.commands(); ++n) lines.push_back(rig.screenAtCommand(n).row(10));
     return lines;
@@ -199,7 +199,7 @@ TEST(NewDisksCount, AnswersConvertToSixteenBitCountsShownAsTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("answer '") + c.typed + "'");
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D").keys(answer(c.typed)).keys(std::string(static_cast<size_t>(c.diskettes), ' ')).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
         EXPECT_EQ(rig.commands(), c.diskettes);
@@ -219,7 +219,7 @@ TEST(NewDisksCount, AnswersConvertToSixteenBitCountsShownAsTyped) {
 // The answer holds 65 characters: what is typed beyond them is not taken, and the progress
 // line shows the 65 as typed.
 TEST(NewDisksCount, TheAnswerHoldsSixtyFiveCharacters) {
-    EngineRig rig;
+    ScreenRig rig;
     const std::string typed = "1" + std::string(69, 'x');
     rig.keys("D").keys(answer(typed)).keys(" ").key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
@@ -236,7 +236,7 @@ TEST(NewDisksCount, TheAnswerHoldsSixtyFiveCharacters) {
 }
 
 TEST(NewDisksCount, EscAtTheCountPromptFormatsNothing) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D12").key(con::keyEsc).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     EXPECT_EQ(rig.commands(), 0);
@@ -244,7 +244,7 @@ TEST(NewDisksCount, EscAtTheCountPromptFormatsNothing) {
 }
 
 TEST(NewDisksCount, ThousandsAreGroupedInTheNumberButTheCountStaysAsTyped) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D").keys(answer("1,200")).keys(std::string(1200, ' ')).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     ASSERT_EQ(rig.commands(), 1200);
@@ -261,7 +261,7 @@ TEST(NewDisksCount, ThousandsAreGroupedInTheNumberButTheCountStaysAsTyped) {
 }
 
 TEST(NewDisksCount, AColourTagInTheAnswerColoursTheProgressLine) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D").keys(answer("1<RED>")).keys(" ").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     const mem::Screen& progress = rig.screenAtCommand(1);
@@ -277,7 +277,7 @@ TEST(NewDisksStop, EscAtAnInsertLineEndsTheRunAtOnce) {
     };
     for (const Case& c : {Case{"", 0}, Case{" ", 1}, Case{"  ", 2}}) {
         SCOPED_TRACE(c.formatted);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D3\r").keys(c.insertKeys).key(con::keyEsc).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
         EXPECT_EQ(rig.commands(), c.formatted);
@@ -307,7 +307,7 @@ TEST(NewDisksVerdict, CodeZeroChecksTheDisketteAndEveryOtherCodeWarns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("exit code " + std::to_string(c.exitCode) + (c.ready ? ", ready" : ", not ready"));
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D1\r ");
         if (c.exitCode != 0 || !c.ready) rig.keys("k");
         rig.key(con::keyEsc);
@@ -322,7 +322,7 @@ TEST(NewDisksVerdict, CodeZeroChecksTheDisketteAndEveryOtherCodeWarns) {
 }
 
 TEST(NewDisksTypeAhead, AKeyTypedDuringFormatAnswersTheNextInsertLine) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D3\r ").typedDuringCommand(" ").typedDuringCommand({con::keyEsc}).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     // The space typed during the first FORMAT starts the second; ESC typed during the second
@@ -341,7 +341,7 @@ TEST(NewDisksTypeAhead, EveryKeyWaitDiscardsWhatWasTypedDuringFormat) {
     };
     for (const Case& c : {Case{4, true}, Case{0, false}}) {
         SCOPED_TRACE(c.exitCode);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D1\r ").typedDuringCommand("qq").keys("k").key(con::keyEsc);
         rig.os().exitCodes({c.exitCode});
         rig.os().driveAnswers({c.ready});
@@ -352,7 +352,7 @@ TEST(NewDisksTypeAhead, EveryKeyWaitDiscardsWhatWasTypedDuringFormat) {
 }
 
 TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("2\r ").keys(" ");
     rig.perform([](con::Console& c, sys::Services& s) {
         c.hideCursor();
@@ -367,14 +367,14 @@ TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
     EXPECT_EQ(rig.terminal().bells(), 3);             // before the prompt and after each diskette
 
     for (const char* typed : {"0\r", "abc\r"}) {
-        EngineRig early;
+        ScreenRig early;
         early.keys(typed);
         early.perform([](con::Console& c, sys::Services& s) {
             engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
         });
         EXPECT_FALSE(early.terminal().cursorVisible()) << typed;
     }
-    EngineRig stopped;
+    ScreenRig stopped;
     stopped.keys("1\r").key(con::keyEsc);
     stopped.perform([](con::Console& c, sys::Services& s) {
         engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
@@ -383,7 +383,7 @@ TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
 }
 
 TEST(NewDisksCommand, TheLineGoesToTheInterpreterUnchanged) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D2\r  ").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     ASSERT_EQ(rig.os().runs().size(), 2u);
@@ -400,7 +400,7 @@ TEST(NewDisksClassic, EveryDisketteEndsWithTheDoneLineWhateverTheExitCode) {
     const engine::Edition& classic = editions::keltroClassicA35;
     for (int exitCode : {0, 4, 1}) {
         SCOPED_TRACE(exitCode);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("x").keys("B2\r  ").keys("g");
         rig.os().exitCodes({exitCode, exitCode});
         EXPECT_EQ(rig.runEdition(classic), 0);
@@ -415,4 +415,4 @@ TEST(NewDisksClassic, EveryDisketteEndsWithTheDoneLineWhateverTheExitCode) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

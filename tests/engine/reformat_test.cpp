@@ -5,10 +5,10 @@
 
 #include "editions/editions.hpp"
 #include "engine/texts.hpp"
-#include "tests/engine/pictures.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/pictures/menus.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const engine::ReformatJob& reformatJob(const engine::Edition& edition, char letter) {
@@ -18,7 +18,7 @@ const engine::ReformatJob& reformatJob(const engine::Edition& edition, char lett
 }
 
 TEST(ReformatMenu, OpensOverTheMainMenuAndRestoresItByteForByte) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("xG").key(con::keyEsc).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     const mem::Screen& menu = rig.screenAtRead(3);
@@ -88,7 +88,7 @@ bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 }
 
 TEST(ReformatMenu, LeavesTheColourYellowOnBlue) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.key(con::keyEsc);
     rig.perform([](con::Console& c, sys::Services& s) {
         c.clearScreen(7, 0);
@@ -120,7 +120,7 @@ TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
         for (const engine::FormatJob& job : c.edition->jobs)
             if (job.kind == engine::JobKind::ReformatMenu) opener = &job;
         ASSERT_NE(opener, nullptr);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys(std::string(1, opener->letter)).key(c.key);
         if (c.job != 0) rig.keys("0\r");
         rig.key(con::keyEsc);
@@ -140,7 +140,7 @@ TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
 }
 
 TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("GA2\r").keys(" ").keys(" ").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     const engine::ReformatJob& job = reformatJob(editions::tolmera, 'A');
@@ -214,7 +214,7 @@ TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
 }
 
 TEST(ReformatRun, ADriveNotReadyIsToldOnceAndFormatRunsAnyway) {
-    EngineRig rig;
+    ScreenRig rig;
     // A key typed during the first FORMAT does not answer the second drive check.
     rig.keys("GB2\r ").typedDuringCommand("q").keys("k").key(con::keyEsc);
     rig.os().driveAnswers({true, false});
@@ -228,7 +228,7 @@ TEST(ReformatRun, ADriveNotReadyIsToldOnceAndFormatRunsAnyway) {
 }
 
 TEST(ReformatRun, TheWaitAtANotReadyDriveDiscardsTypedAheadKeys) {
-    EngineRig rig;
+    ScreenRig rig;
     // Two keys typed during the first FORMAT: one answers the next insert line, the other
     // must not answer the not-ready line.
     rig.keys("2\r ").typedDuringCommand("  ").keys("k");
@@ -259,7 +259,7 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edition->name) + " " + c.job);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("1\r ").keys("k");
         rig.os().exitCodes({4});
         rig.perform([&](con::Console& con, sys::Services& s) {
@@ -289,7 +289,7 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
 TEST(ReformatMenu, AWrongKeyAfterwardsWritesThePromptInTheMenuColours) {
     for (const char* keys : {"GB1\r ", "GB0\r", "G\x1b", "Gc", "GA1\r\x1b"}) {
         SCOPED_TRACE(keys);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys(keys).keys("x").key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
         const mem::Screen& retried = rig.screenAtRead(rig.reads());
@@ -300,7 +300,7 @@ TEST(ReformatMenu, AWrongKeyAfterwardsWritesThePromptInTheMenuColours) {
 }
 
 TEST(ReformatRun, OneDriveEditionChecksTheDisketteAfterFormat) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("1\r ");
     rig.os().driveAnswers({true, true});
     rig.perform([](con::Console& c, sys::Services& s) {
@@ -315,7 +315,7 @@ TEST(ReformatRun, OneDriveEditionChecksTheDisketteAfterFormat) {
 TEST(ReformatRun, EndsAtOnceOnACountBelowOneOrEsc) {
     for (const char* typed : {"0\r", "-2\r", "\r", "40000\r", "\x1b"}) {
         SCOPED_TRACE(typed);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("GA").keys(typed).key(con::keyEsc);
         rig.runEdition(editions::tolmera);
         EXPECT_EQ(rig.commands(), 0);
@@ -342,7 +342,7 @@ TEST(KeltroEffects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys(c.keys).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::keltro), 0);
         std::vector<uint32_t> expected = c.pauses;
@@ -353,7 +353,7 @@ TEST(KeltroEffects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
 }
 
 TEST(ReformatMenu, NoMemoryForTheSavedScreenEndsTheProgramWithCodeEight) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.os().failAllocation();
     rig.keys("G").key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), engine::allocationExitCode);
@@ -369,4 +369,4 @@ TEST(ReformatMenu, NoMemoryForTheSavedScreenEndsTheProgramWithCodeEight) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "tests/engine/pictures.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/pictures/menus.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const std::string formatOutput = "Insert new diskette for drive A:\r\nand press ENTER when ready...\r\n";
@@ -65,7 +65,7 @@ const char* const notMadeLine = "   This diskette did NOT become a system disket
 const std::string notMadeColours = std::string(66, 'L') + std::string(14, 'Y');
 
 TEST(SystemDisk, FormatAsksOnTheGreenScreenThenTheListingFollows) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.os().reply(0, formatOutput).reply(0, dirOutput, "q");
     rig.keys("E").keys("x").key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
@@ -98,7 +98,7 @@ and press ENTER when ready...
 TEST(SystemDisk, AFailedFormatIsNotCalledABootDisk) {
     for (int code : {1, 3, 4, 5, 255, -1}) {
         SCOPED_TRACE("exit code " + std::to_string(code));
-        EngineRig rig;
+        ScreenRig rig;
         rig.os().reply(code, formatOutput).reply(0, dirOutput);
         rig.keys("E").keys("x").key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
@@ -107,7 +107,7 @@ TEST(SystemDisk, AFailedFormatIsNotCalledABootDisk) {
         EXPECT_COLOURS(listing, legend, withRow(dos5ListingColours, 14, notMadeColours));
         EXPECT_SCREEN(rig.screenAtRead(3), tolmeraMenu);
 
-        EngineRig classic;
+        ScreenRig classic;
         classic.os().reply(code, formatOutput);
         classic.keys(" ").keys("E").keys("x").keys("G");
         EXPECT_EQ(classic.runEdition(editions::keltroClassicA35), 0);
@@ -118,7 +118,7 @@ TEST(SystemDisk, AFailedFormatIsNotCalledABootDisk) {
 
 TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
     const engine::FormatJob& job = *engine::findJob(editions::tolmera, 'F');
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("F").keys("x").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     const std::vector<mem::CommandRun>& runs = rig.os().runs();
@@ -138,7 +138,7 @@ TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
 }
 
 TEST(SystemDisk, BothJobsShowTheSameListingScreen) {
-    EngineRig e, f;
+    ScreenRig e, f;
     e.os().reply(0).reply(0, dirOutput);
     f.os().reply(0).reply(0, dirOutput);
     e.keys("e").keys("x").key(con::keyEsc);
@@ -153,7 +153,7 @@ TEST(SystemDisk, BothJobsShowTheSameListingScreen) {
 TEST(SystemDisk, ALongListingScrollsTheReadyAndKeyLinesIntoView) {
     std::string longListing;
     for (int n = 1; n <= 20; ++n) longListing += "FILE" + std::to_string(n) + ".SYS\r\n";
-    EngineRig rig;
+    ScreenRig rig;
     rig.os().reply(0).reply(0, longListing);
     rig.keys("E").keys("x").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
@@ -192,7 +192,7 @@ FILE20.SYS
 TEST(SystemDisk, ClassicRunsFormatThroughTheInterpreterAndWritesTheFileLine) {
     const engine::Edition& classic = editions::keltroClassicA35;
     const engine::FormatJob& job = *engine::findJob(classic, 'F');
-    EngineRig rig;
+    ScreenRig rig;
     rig.os().reply(0, formatOutput);
     rig.keys(" ").keys("F").keys("x").keys("G");
     EXPECT_EQ(rig.runEdition(classic), 0);
@@ -208,7 +208,7 @@ TEST(SystemDisk, ClassicRunsFormatThroughTheInterpreterAndWritesTheFileLine) {
 }
 
 TEST(SystemDisk, KeltroDrawsItsBlindsOnceBeforeTheGreenScreen) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("E").keys("x").key(con::keyEsc);
     rig.runEdition(editions::keltro);
     // blinds: eight steps, two ticks apart, all before FORMAT; none before the listing.
@@ -219,4 +219,4 @@ TEST(SystemDisk, KeltroDrawsItsBlindsOnceBeforeTheGreenScreen) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

@@ -1,16 +1,9 @@
 // pyrdex's screens as the operator sees them: the text of every cell, and the colours (one
 // letter a colour pair, the legend in tests/support/screen_rig.hpp).
 #pragma once
-#include "tests/support/screens.hpp"
+#include "tests/support/pictures/shared.hpp"
 
-namespace flows {
-
-using screentest::composeMyself;
-using screentest::disketteCheck;
-using screentest::disketteWarningA;
-using screentest::resumeLines;
-using screentest::standardWarningColours;
-using screentest::standardWarningScreen;
+namespace screentest {
 
 // pyrdex: rows 7 and 17 of the field stay empty, the last entry stands on row 19.
 inline constexpr const char* pyrdexMenu = R"(
@@ -215,4 +208,4 @@ gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 )";
 
-}  // namespace flows
+}  // namespace screentest
