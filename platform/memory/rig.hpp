@@ -19,7 +19,7 @@
 
 #include "console/console.hpp"
 #include "platform/memory/os.hpp"
-#include "platform/memory/screen.hpp"
+#include "platform/memory/snapshot.hpp"
 #include "platform/memory/terminal.hpp"
 #include "system/services.hpp"
 
