@@ -56,12 +56,10 @@ void Console::locate(int column, int row) {
 }
 
 void Console::hideCursor() {
-    cursorVisible_ = false;
     terminal_.showCursor(false);
 }
 
 void Console::showCursor() {
-    cursorVisible_ = true;
     terminal_.showCursor(true);
 }
 
@@ -114,12 +112,10 @@ void Console::pause(uint32_t ticks) {
 }
 
 void Console::useSystemOutput() {
-    systemOutput_ = true;
     terminal_.systemOutput(true);
 }
 
 void Console::useDirectOutput() {
-    systemOutput_ = false;
     terminal_.systemOutput(false);
 }
 

@@ -60,7 +60,6 @@ public:
     int cursorRow() const { return row_ + 1; }
     uint8_t currentAttribute() const { return current_; }
     uint8_t normalAttribute() const { return normal_; }
-    Terminal& terminal() { return terminal_; }
 
 private:
     Terminal& terminal_;
@@ -69,8 +68,6 @@ private:
     uint8_t current_ = 0x07;
     uint8_t normal_ = 0x07;
     bool monochrome_ = false;
-    bool cursorVisible_ = true;
-    bool systemOutput_ = false;
     // helpers for the implementation
     void putChar(uint8_t ch, uint8_t attr);
     void lineEnd();

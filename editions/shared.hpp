@@ -3,7 +3,6 @@
 #pragma once
 #include "console/cp437.hpp"
 #include "console/terminal.hpp"
-#include "engine/constants.hpp"
 #include "engine/edition.hpp"
 
 namespace editions::shared {
@@ -13,6 +12,26 @@ using engine::ColourPair;
 using engine::PlacedText;
 using engine::Text;
 using engine::WarningScreen;
+
+// The warning after a FORMAT that failed, in every job of the DOS 5 editions but one.
+inline constexpr PlacedText standardWarningLines[] = {
+    {11, 7, u8"<RED> WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!"_cp},
+    {12, 8, u8"REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE."_cp},
+    {10, 9, u8"IF YOU WISH, RETRY THE FORMAT WITH THIS DISK AT THAT TIME."_cp},
+    {10, 10, u8"Do a visual inspection of the diskette.  Does it appear to"_cp},
+    {10, 11, u8"be in good condition?   A binding disk will cause errors."_cp},
+};
+inline constexpr Text standardKeyWaitText =
+    u8"WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE..."_cp;
+inline constexpr PlacedText standardResumeLines[] = {
+    {12, 10, u8"The number of diskettes to format will continue as before."_cp},
+    {35, 12, u8"Please Wait..."_cp},
+};
+inline constexpr WarningScreen standardWarning = {
+    .lines = standardWarningLines,
+    .keyWaitText = standardKeyWaitText,
+    .resumeLines = standardResumeLines,
+};
 
 // --- New-diskette runs (every edition) ---
 inline constexpr ColourPair newDisksColour = {3, 0};
@@ -50,15 +69,15 @@ inline constexpr Text unformatableLine = u8"              For increased speed, t
 // differently; everything after it is the standard warning.
 inline constexpr PlacedText reformatErrorLines[] = {
     {11, 7, u8"<RED> WARNING! A REFORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!"_cp},
-    engine::standardWarningLines[1],
-    engine::standardWarningLines[2],
-    engine::standardWarningLines[3],
-    engine::standardWarningLines[4],
+    standardWarningLines[1],
+    standardWarningLines[2],
+    standardWarningLines[3],
+    standardWarningLines[4],
 };
 inline constexpr WarningScreen reformatErrorWarning = {
     .lines = reformatErrorLines,
-    .keyWaitText = engine::standardKeyWaitText,
-    .resumeLines = engine::standardResumeLines,
+    .keyWaitText = standardKeyWaitText,
+    .resumeLines = standardResumeLines,
 };
 
 // The reformat menu's title row: the one-drive menu stands a row lower.

@@ -1,5 +1,5 @@
 #include "engine/engine.hpp"
-#include "engine/screen.hpp"
+#include "engine/drawing.hpp"
 #include "engine/texts.hpp"
 
 namespace engine {

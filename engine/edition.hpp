@@ -67,11 +67,11 @@ struct MenuEntry {
     uint8_t row = 0;
 };
 
-// One option letter. Which fields a job carries depends on its kind: ReformatMenu and Exit
-// jobs carry only letter and kind; Dos5 NewDisks jobs an errorWarning, Dos31 ones a doneText.
-struct FormatJob {
-    char letter = 0;
-    JobKind kind = JobKind::NewDisks;
+// The texts and values of one job's screens and command: all that a counted run (a
+// new-diskette or a reformat job) reads, of which a system-diskette job uses the drive, the
+// colour, the header lines and the command line. Written once, so that a new field of a run
+// is added in one place.
+struct RunTexts {
     char drive = 0;
     ColourPair screenColour;
     Text headerLines[3] = {};
@@ -84,28 +84,24 @@ struct FormatJob {
     Text progressTail = nullptr;
     PlacedText runTimeText;
     const WarningScreen* errorWarning = nullptr;
-    PlacedText doneText;
     uint8_t afterDiskTicks = 0;
     PlacedText completeText;
+};
+
+// One option letter. Which fields a job carries depends on its kind: ReformatMenu and Exit
+// jobs carry only letter and kind; Dos5 NewDisks jobs an errorWarning, Dos31 ones a doneText;
+// SystemDisk jobs a listing.
+struct FormatJob {
+    char letter = 0;
+    JobKind kind = JobKind::NewDisks;
+    RunTexts run;
+    PlacedText doneText;
     Text listing = nullptr;
 };
 
 struct ReformatJob {
     char letter = 0;
-    char drive = 0;
-    ColourPair screenColour;
-    Text headerLines[3] = {};
-    Text commandLine = nullptr;
-    PlacedText countPrompt;
-    PlacedText insertText;
-    Text insertTail = nullptr;
-    PlacedText stopHint;
-    PlacedText progressText;
-    Text progressTail = nullptr;
-    PlacedText runTimeText;
-    const WarningScreen* errorWarning = nullptr;
-    uint8_t afterDiskTicks = 0;
-    PlacedText completeText;
+    RunTexts run;
     AfterRun afterRun = AfterRun::RemoveText;
     PlacedText removeText;
 };
@@ -132,6 +128,13 @@ struct Edition {
     const ReformatMenuTable* reformatMenu = nullptr;
     const TransitionSet* transitions = nullptr;
 };
+
+// Whether the key is this option letter (upper case in the tables) or its lower-case twin. An
+// extended key carries its scan code in the high byte and so can never equal either.
+constexpr bool isLetterKey(con::Key key, char letter) {
+    const con::Key upper = static_cast<uint8_t>(letter);
+    return key == upper || key == upper + 32;
+}
 
 // The job whose letter, or its lower-case twin, equals the key; nullptr if none.
 const FormatJob* findJob(const Edition& edition, con::Key key);

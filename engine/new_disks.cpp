@@ -1,6 +1,6 @@
 #include "engine/engine.hpp"
-#include "engine/run.hpp"
-#include "engine/screen.hpp"
+#include "engine/counted_run.hpp"
+#include "engine/drawing.hpp"
 
 namespace engine {
 
@@ -8,14 +8,13 @@ void runNewDisksJob(con::Console& con, sys::Services& sys, const Edition& editio
     playTransition(con, edition, &TransitionSet::beforeNewDisks);
     // DOS 3.1 editions trust FORMAT: every diskette ends with the job's "- DONE -" line.
     const bool dos5 = edition.generation == Generation::Dos5;
-    const CountedRun run = countedRun(job, {
+    runCounted(con, sys, job.run, {
         .checkDriveFirst = false,
         .testExitCode = dos5,
         .verdict = dos5 ? Verdict::DisketteCheck : Verdict::ClosingLine,
         .closingLine = job.doneText,
         .showCursorAtEnd = true,
     });
-    runCounted(con, sys, run);
 }
 
 }  // namespace engine

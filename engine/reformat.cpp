@@ -1,7 +1,7 @@
-#include "engine/constants.hpp"
+#include "engine/texts.hpp"
 #include "engine/engine.hpp"
-#include "engine/run.hpp"
-#include "engine/screen.hpp"
+#include "engine/counted_run.hpp"
+#include "engine/drawing.hpp"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ void drawReformatMenu(con::Console& con, const ReformatMenuTable& menu) {
     con.drawBox(2, 15, 2, 10, 55, 13, t - 2);
     con.drawBox(1, 6, 6, 8, 51, 15, t - 1);
     con.setColour(15, 6);
-    writeAt(con, {19, menu.titleRow, u8"<BLACK>■ ■ ■    R E F O R M A T   M E N U    ■ ■ ■"_cp});
+    writeAt(con, {reformatTitleColumn, menu.titleRow, reformatMenuTitle});
     for (const MenuEntry& entry : menu.entries) writeAt(con, {entry.column, entry.row, entry.text});
 }
 
@@ -31,8 +31,7 @@ bool isBackKey(const ReformatMenuTable& menu, con::Key key) {
 const ReformatJob* chooseJob(const ReformatMenuTable& menu, con::Key key) {
     char letter = menu.fallbackLetter;
     for (int i = menu.entries.count - 1; i >= 0; --i) {
-        const con::Key upper = static_cast<uint8_t>(menu.entries[i].letter);
-        if (key == upper || key == upper + 32) {
+        if (isLetterKey(key, menu.entries[i].letter)) {
             letter = menu.entries[i].letter;
             break;
         }
@@ -68,7 +67,7 @@ void runReformatMenu(con::Console& con, sys::Services& sys, const Edition& editi
 
 void runReformatJob(con::Console& con, sys::Services& sys, const Edition& edition, const ReformatJob& job) {
     playTransition(con, edition, &TransitionSet::beforeReformatRun);
-    const CountedRun run = countedRun(job, {
+    runCounted(con, sys, job.run, {
         .checkDriveFirst = true,
         .testExitCode = true,
         .verdict = job.afterRun == AfterRun::DisketteCheck ? Verdict::DisketteCheck : Verdict::ClosingLine,
@@ -76,7 +75,6 @@ void runReformatJob(con::Console& con, sys::Services& sys, const Edition& editio
         // The saved main menu comes back with the cursor hidden, as it was.
         .showCursorAtEnd = false,
     });
-    runCounted(con, sys, run);
 }
 
 }  // namespace engine

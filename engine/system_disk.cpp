@@ -1,5 +1,5 @@
 #include "engine/engine.hpp"
-#include "engine/screen.hpp"
+#include "engine/drawing.hpp"
 #include "engine/texts.hpp"
 
 namespace engine {
@@ -8,14 +8,15 @@ namespace {
 
 // DOS 5 hands the screen and keyboard to the program; the console writes through the system
 // meanwhile so that FORMAT's and DIR's output and ours do not fight over the cursor.
-void runInteractive(con::Console& con, sys::Services& sys, Text commandLine) {
+uint8_t runInteractive(con::Console& con, sys::Services& sys, Text commandLine) {
     con.useSystemOutput();
-    sys.runProgram(commandLine);
+    const uint8_t exitCode = sys.runProgram(commandLine);
     con.resync();
     con.useDirectOutput();
+    return exitCode;
 }
 
-void showListing(con::Console& con, sys::Services& sys, const Edition& edition, const FormatJob& job) {
+void showListing(con::Console& con, sys::Services& sys, const Edition& edition, const FormatJob& job, bool made) {
     con.clearScreen(listingColour.fg, listingColour.bg);
     emptyLine(con);
     emptyLine(con);
@@ -31,7 +32,7 @@ void showListing(con::Console& con, sys::Services& sys, const Edition& edition, 
     emptyLine(con);
     emptyLine(con);
     con.setColour(readyColour.fg, readyColour.bg);
-    con.sayLine(readyLine);
+    con.sayLine(made ? readyLine : notMadeLine);
     emptyLine(con);
     emptyLine(con);
     con.setColour(listingColour.fg, listingColour.bg);
@@ -43,16 +44,18 @@ void showListing(con::Console& con, sys::Services& sys, const Edition& edition, 
 
 void runSystemDiskJob(con::Console& con, sys::Services& sys, const Edition& edition, const FormatJob& job) {
     playTransition(con, edition, &TransitionSet::beforeSystemDisk);
-    drawJobHeader(con, job.screenColour, job.headerLines);
+    drawJobHeader(con, job.run.screenColour, job.run.headerLines);
     emptyLine(con);
-    // FORMAT asks its own questions from row 6; its exit code changes nothing that follows.
+    // FORMAT asks its own questions from row 6. Only its exit code 0 makes a boot disk: one
+    // that failed, was not found or was abandoned must not be labelled as one.
+    uint8_t exitCode;
     if (edition.generation == Generation::Dos5) {
-        runInteractive(con, sys, job.commandLine);
+        exitCode = runInteractive(con, sys, job.run.commandLine);
     } else {
-        sys.runCommand(job.commandLine);
+        exitCode = sys.runCommand(job.run.commandLine);
         con.resync();
     }
-    showListing(con, sys, edition, job);
+    showListing(con, sys, edition, job, exitCode == 0);
 }
 
 }  // namespace engine

@@ -1,10 +1,30 @@
-// The engine's own texts: the drive and diskette check lines and the listing screen of a
-// system diskette. They are the same in every edition, so the tables do not carry them.
+// The engine's own texts and values: the same in every edition, so the tables do not carry
+// them. The menu prompts and limits, the drive and diskette check lines, the reformat menu's
+// title and the listing screen of a system diskette.
 #pragma once
 #include "console/cp437.hpp"
 #include "engine/edition.hpp"
 
 namespace engine {
+
+inline constexpr PlacedText selectPrompt = {28, 24, u8"Please Select Option Letter: "_cp};
+inline constexpr PlacedText exitHintLines[] = {
+    {4, 23, u8"<BRIGHT RED> To Exit"_cp},
+    {3, 24, u8"<BRIGHT RED> Press ESC"_cp},
+};
+inline constexpr uint8_t menuTitleColumn = 22;
+inline constexpr uint8_t menuTitleRow = 5;
+inline constexpr Text ofText = u8" OF "_cp;
+inline constexpr int countInputLimit = 65;
+inline constexpr uint8_t completePauseTicks = 36;
+
+// The reformat menu's title, on the table's title row.
+inline constexpr uint8_t reformatTitleColumn = 19;
+inline constexpr Text reformatMenuTitle = u8"<BLACK>■ ■ ■    R E F O R M A T   M E N U    ■ ■ ■"_cp;
+
+// The message when the memory for the reformat menu's saved screen cannot be had.
+inline constexpr Text allocationMessage = u8"Not enough memory to open the reformat menu."_cp;
+inline constexpr uint8_t allocationExitCode = 8;
 
 // The check texts that name the drive, one set per drive letter.
 struct DriveTexts {
@@ -57,6 +77,8 @@ inline constexpr Text listingBanner[] = {
 };
 inline constexpr Text readyLine =
     u8"   This diskette is now ready to use as boot disk...DON'T FORGET TO LABEL IT!"_cp;
+// In place of the ready line, on its row and in its colour, when FORMAT did not succeed.
+inline constexpr Text notMadeLine = u8"   This diskette did NOT become a system diskette...FORMAT failed!"_cp;
 inline constexpr Text returnKeyLine = u8"                ( Press any key to return to the format menu )"_cp;
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // How a command line names its program: the first word, and whether the command interpreter
 // must see the line instead (its internal commands, a change of drive).
-#include "system/chars.hpp"
+#include "system/text.hpp"
 #include "system/services.hpp"
 
 namespace sys {

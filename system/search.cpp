@@ -1,6 +1,6 @@
 // runProgram: the program search of the command interpreter, done here so that a program can
 // be started directly, with the screen and keyboard left to the operator.
-#include "system/chars.hpp"
+#include "system/text.hpp"
 #include "system/services.hpp"
 
 namespace sys {

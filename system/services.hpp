@@ -25,8 +25,6 @@ public:
     [[noreturn]] void endProgram(uint8_t exitCode);
     [[noreturn]] void fail(uint8_t exitCode, const char* message);
 
-    Os& os() { return os_; }
-
 private:
     Os& os_;
 };

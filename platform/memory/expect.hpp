@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "platform/memory/screen.hpp"
+#include "platform/memory/snapshot.hpp"
 
 namespace mem {
 

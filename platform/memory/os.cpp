@@ -52,6 +52,11 @@ MemoryOs& MemoryOs::exitCodes(std::initializer_list<int> codes) {
     return *this;
 }
 
+MemoryOs& MemoryOs::defaultCode(CommandRun::Kind kind, int exitCode) {
+    (kind == CommandRun::Kind::Interpreter ? interpreterCode_ : fileCode_) = exitCode;
+    return *this;
+}
+
 MemoryOs& MemoryOs::driveAnswers(std::initializer_list<bool> answers) {
     driveAnswers_.insert(driveAnswers_.end(), answers.begin(), answers.end());
     return *this;
@@ -82,6 +87,7 @@ const char* MemoryOs::environment(const char* name) {
 }
 
 bool MemoryOs::findFile(const char* directory, const char* file, char* path, int pathSize) {
+    probes_.push_back(std::string(directory) + "|" + file);
     for (const auto& [dir, name] : files_) {
         if (!sameText(dir, directory) || !sameText(name, file)) continue;
         std::string full = dir;
@@ -95,7 +101,7 @@ bool MemoryOs::findFile(const char* directory, const char* file, char* path, int
 }
 
 int MemoryOs::run(CommandRun::Kind kind, const char* path, const char* text) {
-    Reply r;
+    Reply r{kind == CommandRun::Kind::Interpreter ? interpreterCode_ : fileCode_, {}, {}};
     if (!replies_.empty()) {
         r = std::move(replies_.front());
         replies_.pop_front();

@@ -52,9 +52,11 @@ public:
     MemoryOs& unsetEnvironment(const std::string& name);
     // A runnable file that findFile finds ("" is the current directory); names in any case.
     MemoryOs& addFile(const std::string& directory, const std::string& file);
-    // Replies to the next commands, in order; once they are used up every command gives 0.
+    // Replies to the next commands, in order; once they are used up every command gives the
+    // code of its kind (0 unless set).
     MemoryOs& reply(int exitCode, std::string output = {}, std::string typed = {});
     MemoryOs& exitCodes(std::initializer_list<int> codes);
+    MemoryOs& defaultCode(CommandRun::Kind kind, int exitCode);
     // Answers of the next drive-ready queries, in order; then true.
     MemoryOs& driveAnswers(std::initializer_list<bool> answers);
     MemoryOs& failAllocation(bool fail = true) { failAllocation_ = fail; return *this; }
@@ -71,6 +73,8 @@ public:
     const std::string& queriedDrives() const { return queried_; }  // "BBA": the letters in order
     size_t unusedDriveAnswers() const { return driveAnswers_.size(); }
     const std::vector<std::string>& printed() const { return printed_; }
+    // Every findFile asked, as "directory|file", in order.
+    const std::vector<std::string>& probes() const { return probes_; }
     int shrinks() const { return shrinks_; }
     int allocations() const { return allocations_; }  // requests, failed ones included
     int releases() const { return releases_; }
@@ -103,6 +107,9 @@ private:
     std::deque<bool> driveAnswers_;
     std::string queried_;
     std::vector<std::string> printed_;
+    std::vector<std::string> probes_;
+    int interpreterCode_ = 0;
+    int fileCode_ = 0;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     std::vector<uint16_t> sizes_;
     bool failAllocation_ = false;

@@ -19,7 +19,7 @@
 
 #include "console/console.hpp"
 #include "platform/memory/os.hpp"
-#include "platform/memory/screen.hpp"
+#include "platform/memory/snapshot.hpp"
 #include "platform/memory/terminal.hpp"
 #include "system/services.hpp"
 
@@ -72,7 +72,6 @@ public:
     Screen screen() const { return terminal_.screen(); }
     const Screen& lastScreen() const { return terminal_.lastScreen(); }
     const Screen& screenAtRead(int n) const { return terminal_.screenAt(Moment::Read, n); }
-    const Screen& screenBeforeKey(int n) const { return screenAtRead(n); }
     const Screen& screenAtCommand(int n) const { return terminal_.screenAt(Moment::Command, n); }
     const Screen& screenAtPause(int n) const { return terminal_.screenAt(Moment::Pause, n); }
     const Screen& screenAtQuery(int n) const { return terminal_.screenAt(Moment::Query, n); }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/terminal.hpp"
-#include "platform/memory/screen.hpp"
+#include "platform/memory/snapshot.hpp"
 
 namespace mem {
 

@@ -238,7 +238,7 @@ TEST(MemoryOs, TerminateEndsTheRunWithItsCodeAndMessage) {
     mem::MemoryRig rig;
     const int code = rig.perform([&](con::Console& c) {
         c.say("before");
-        rig.services().os().terminate(8, "Not enough memory to open the reformat menu.");
+        rig.os().terminate(8, "Not enough memory to open the reformat menu.");
     });
     EXPECT_EQ(code, 8);
     EXPECT_EQ(rig.outcome(), mem::Outcome::Terminated);

@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Attributes, TagColour, ::testing::Values(
     TagCase{"<blink><reverse>x", 0xF7},
     TagCase{"<UNDERLINE>x", 0x17, false},      // colour adapter: nothing
     TagCase{"<underline>x", 0x11, true},       // monochrome: the underline attribute
+    TagCase{"<blink><underline>x", 0x91, true},  // ... and the blink stays
+    TagCase{"<underline><BLINK>x", 0x91, true},
+    TagCase{"<blink><underline>x", 0x97, false},
     TagCase{"<red><blink><NORMAL>x", 0x17},
     TagCase{"<red><normal><cyan>x", 0x13}));
 

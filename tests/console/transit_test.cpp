@@ -4,10 +4,12 @@
 
 #include "platform/memory/expect.hpp"
 #include "platform/memory/rig.hpp"
+#include "tests/support/pictures/transit.hpp"
 
 namespace {
 
-#include "transit_pictures.inc"
+using namespace screentest;  // the pictures
+
 
 // Rows filled with their own letter, yellow on blue, so that every blanked cell shows.
 void letterRows(mem::MemoryRig& rig) {

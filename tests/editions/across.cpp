@@ -7,7 +7,6 @@
 namespace tables {
 namespace {
 
-using engine::ReformatMenuTable;
 using engine::WarningScreen;
 
 // Deep comparisons: texts by content, never by address, so that a copy that drifted shows.
@@ -33,57 +32,6 @@ template <typename T, typename Same>
     return sameList(a->resumeLines, b->resumeLines, samePlaced);
 }
 
-::testing::AssertionResult sameEntry(const MenuEntry& a, const MenuEntry& b) {
-    if (a.letter != b.letter) return ::testing::AssertionFailure() << a.letter << " vs " << b.letter;
-    return samePlaced({a.column, a.row, a.text}, {b.column, b.row, b.text});
-}
-
-// The fields both job records have.
-template <typename Job>
-::testing::AssertionResult sameRunFields(const Job& a, const Job& b) {
-    if (a.letter != b.letter || a.drive != b.drive) return ::testing::AssertionFailure() << "letter or drive";
-    if (a.screenColour.fg != b.screenColour.fg || a.screenColour.bg != b.screenColour.bg)
-        return ::testing::AssertionFailure() << a.letter << ": screen colour";
-    for (int i = 0; i < 3; ++i)
-        if (!sameText(a.headerLines[i], b.headerLines[i])) return ::testing::AssertionFailure() << a.letter << ": header " << i;
-    if (!sameText(a.commandLine, b.commandLine) || !sameText(a.insertTail, b.insertTail) ||
-        !sameText(a.progressTail, b.progressTail) || a.afterDiskTicks != b.afterDiskTicks)
-        return ::testing::AssertionFailure() << a.letter << ": command line, tails or ticks";
-    for (auto field : {&Job::countPrompt, &Job::insertText, &Job::stopHint, &Job::progressText, &Job::runTimeText,
-                       &Job::completeText})
-        if (auto r = samePlaced(a.*field, b.*field); !r) return r << " (job " << a.letter << ")";
-    return sameWarning(a.errorWarning, b.errorWarning);
-}
-
-::testing::AssertionResult sameJob(const FormatJob& a, const FormatJob& b) {
-    if (a.kind != b.kind) return ::testing::AssertionFailure() << a.letter << ": kind";
-    if (auto r = sameRunFields(a, b); !r) return r;
-    if (auto r = samePlaced(a.doneText, b.doneText); !r) return r;
-    if (!sameText(a.listing, b.listing)) return ::testing::AssertionFailure() << a.letter << ": listing";
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult sameReformatJob(const ReformatJob& a, const ReformatJob& b) {
-    if (auto r = sameRunFields(a, b); !r) return r;
-    if (a.afterRun != b.afterRun) return ::testing::AssertionFailure() << a.letter << ": afterRun";
-    return samePlaced(a.removeText, b.removeText);
-}
-
-::testing::AssertionResult sameReformatMenu(const ReformatMenuTable* a, const ReformatMenuTable* b) {
-    if (a == nullptr || b == nullptr)
-        return a == b ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "one reformat menu missing";
-    if (a->titleRow != b->titleRow || a->fallbackLetter != b->fallbackLetter)
-        return ::testing::AssertionFailure() << "title row or fallback letter";
-    if (auto r = sameList(a->entries, b->entries, sameEntry); !r) return r;
-    if (auto r = sameList(a->backKeys, b->backKeys,
-                          [](con::Key x, con::Key y) {
-                              return x == y ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "back key";
-                          });
-        !r)
-        return r;
-    return sameList(a->jobs, b->jobs, sameReformatJob);
-}
-
 TEST(EditionsAcross, KeltroIsTolmeraWithItsOwnNameTitleAndTransitions) {
     const Edition& k = editions::keltro;
     const Edition& t = editions::tolmera;
@@ -98,11 +46,8 @@ TEST(EditionsAcross, KeltroIsTolmeraWithItsOwnNameTitleAndTransitions) {
     EXPECT_EQ(k.escExits, t.escExits);
     EXPECT_EQ(k.openingNotice, nullptr);
     EXPECT_EQ(t.openingNotice, nullptr);
-    EXPECT_TRUE(sameText(k.menuTitle, t.menuTitle));
-    EXPECT_TRUE(sameText(k.retryPrompt, t.retryPrompt));
-    EXPECT_TRUE(sameList(k.menuEntries, t.menuEntries, sameEntry));
-    EXPECT_TRUE(sameList(k.jobs, t.jobs, sameJob));
-    EXPECT_TRUE(sameReformatMenu(k.reformatMenu, t.reformatMenu));
+    // keltro's menu, prompts, jobs and reformat menu are tolmera's very parts: compared here
+    // they could not differ. Its screens are checked whole in the engine's menu and job tests.
 }
 
 // varnisk exchanges the drives' kinds, not what each letter does.
@@ -113,9 +58,9 @@ TEST(EditionsAcross, VarniskKeepsTolmerasKindsDrivesAndMenuPlaces) {
     for (uint8_t i = 0; i < v.jobs.count; ++i) {
         EXPECT_EQ(v.jobs[i].letter, t.jobs[i].letter);
         EXPECT_EQ(v.jobs[i].kind, t.jobs[i].kind);
-        EXPECT_EQ(v.jobs[i].drive, t.jobs[i].drive);
+        EXPECT_EQ(v.jobs[i].run.drive, t.jobs[i].run.drive);
         EXPECT_EQ(v.menuEntries[i].row, t.menuEntries[i].row);
-        EXPECT_TRUE(samePlaced(v.jobs[i].stopHint, t.jobs[i].stopHint));
+        EXPECT_TRUE(samePlaced(v.jobs[i].run.stopHint, t.jobs[i].run.stopHint));
     }
     EXPECT_TRUE(sameText(v.menuTitle, t.menuTitle));
     EXPECT_TRUE(sameText(v.retryPrompt, t.retryPrompt));
@@ -125,13 +70,13 @@ TEST(EditionsAcross, VarniskKeepsTolmerasKindsDrivesAndMenuPlaces) {
     ASSERT_EQ(vr.count, tr.count);
     for (uint8_t i = 0; i < vr.count; ++i) {
         SCOPED_TRACE(std::string("reformat job ") + vr[i].letter);
-        EXPECT_EQ(vr[i].drive, tr[i].drive);
-        EXPECT_TRUE(sameText(vr[i].commandLine, tr[i].commandLine));
+        EXPECT_EQ(vr[i].run.drive, tr[i].run.drive);
+        EXPECT_TRUE(sameText(vr[i].run.commandLine, tr[i].run.commandLine));
         EXPECT_TRUE(samePlaced(vr[i].removeText, tr[i].removeText));
-        EXPECT_TRUE(sameWarning(vr[i].errorWarning, tr[i].errorWarning));
-        EXPECT_TRUE(sameText(vr[i].headerLines[1], tr[i].headerLines[1]));
-        EXPECT_TRUE(sameText(vr[i].headerLines[2], tr[i].headerLines[2]));
-        EXPECT_FALSE(sameText(vr[i].headerLines[0], tr[i].headerLines[0]));
+        EXPECT_TRUE(sameWarning(vr[i].run.errorWarning, tr[i].run.errorWarning));
+        EXPECT_TRUE(sameText(vr[i].run.headerLines[1], tr[i].run.headerLines[1]));
+        EXPECT_TRUE(sameText(vr[i].run.headerLines[2], tr[i].run.headerLines[2]));
+        EXPECT_FALSE(sameText(vr[i].run.headerLines[0], tr[i].run.headerLines[0]));
     }
 }
 
@@ -175,8 +120,8 @@ TEST(EditionsAcross, LinesEveryEditionSharesAreTheSameText) {
         if (!c.oneDrive) EXPECT_TRUE(sameText(ed.menuTitle, menuTitle)) << utf8(ed.menuTitle);
         for (const FormatJob& job : ed.jobs) {
             if (job.kind != JobKind::SystemDisk) continue;
-            if (!installed) installed = job.headerLines[2];
-            EXPECT_TRUE(sameText(job.headerLines[2], installed)) << job.letter << ": " << utf8(job.headerLines[2]);
+            if (!installed) installed = job.run.headerLines[2];
+            EXPECT_TRUE(sameText(job.run.headerLines[2], installed)) << job.letter << ": " << utf8(job.run.headerLines[2]);
             if (ed.generation == engine::Generation::Dos31) {
                 if (!classicListing) classicListing = job.listing;
                 EXPECT_TRUE(sameText(job.listing, classicListing)) << job.letter;

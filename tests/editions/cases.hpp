@@ -8,7 +8,8 @@
 
 #include "console/cp437.hpp"
 #include "editions/editions.hpp"
-#include "engine/constants.hpp"
+#include "editions/shared.hpp"
+#include "engine/texts.hpp"
 #include "engine/edition.hpp"
 
 namespace tables {
@@ -128,18 +129,18 @@ void forEachText(const Edition& ed, VisitPlaced visit, VisitText visitText) {
         placed(std::string("menu entry ") + e.letter, {e.column, e.row, e.text});
     for (const FormatJob& j : ed.jobs) {
         const std::string job = std::string("job ") + j.letter;
-        for (Text h : j.headerLines) plain(job + " header", h);
-        plain(job + " commandLine", j.commandLine);
-        placed(job + " countPrompt", j.countPrompt);
-        placed(job + " insertText", j.insertText);
-        plain(job + " insertTail", j.insertTail);
-        placed(job + " stopHint", j.stopHint);
-        placed(job + " progressText", j.progressText);
-        plain(job + " progressTail", j.progressTail);
-        placed(job + " runTimeText", j.runTimeText);
-        warning(job, j.errorWarning);
+        for (Text h : j.run.headerLines) plain(job + " header", h);
+        plain(job + " commandLine", j.run.commandLine);
+        placed(job + " countPrompt", j.run.countPrompt);
+        placed(job + " insertText", j.run.insertText);
+        plain(job + " insertTail", j.run.insertTail);
+        placed(job + " stopHint", j.run.stopHint);
+        placed(job + " progressText", j.run.progressText);
+        plain(job + " progressTail", j.run.progressTail);
+        placed(job + " runTimeText", j.run.runTimeText);
+        warning(job, j.run.errorWarning);
         placed(job + " doneText", j.doneText);
-        placed(job + " completeText", j.completeText);
+        placed(job + " completeText", j.run.completeText);
         plain(job + " listing", j.listing);
     }
     if (ed.reformatMenu) {
@@ -147,17 +148,17 @@ void forEachText(const Edition& ed, VisitPlaced visit, VisitText visitText) {
             placed(std::string("reformat entry ") + e.letter, {e.column, e.row, e.text});
         for (const ReformatJob& j : ed.reformatMenu->jobs) {
             const std::string job = std::string("reformat job ") + j.letter;
-            for (Text h : j.headerLines) plain(job + " header", h);
-            plain(job + " commandLine", j.commandLine);
-            placed(job + " countPrompt", j.countPrompt);
-            placed(job + " insertText", j.insertText);
-            plain(job + " insertTail", j.insertTail);
-            placed(job + " stopHint", j.stopHint);
-            placed(job + " progressText", j.progressText);
-            plain(job + " progressTail", j.progressTail);
-            placed(job + " runTimeText", j.runTimeText);
-            warning(job, j.errorWarning);
-            placed(job + " completeText", j.completeText);
+            for (Text h : j.run.headerLines) plain(job + " header", h);
+            plain(job + " commandLine", j.run.commandLine);
+            placed(job + " countPrompt", j.run.countPrompt);
+            placed(job + " insertText", j.run.insertText);
+            plain(job + " insertTail", j.run.insertTail);
+            placed(job + " stopHint", j.run.stopHint);
+            placed(job + " progressText", j.run.progressText);
+            plain(job + " progressTail", j.run.progressTail);
+            placed(job + " runTimeText", j.run.runTimeText);
+            warning(job, j.run.errorWarning);
+            placed(job + " completeText", j.run.completeText);
             placed(job + " removeText", j.removeText);
         }
     }

@@ -4,10 +4,11 @@
 // drive query anywhere.
 #include <gtest/gtest.h>
 
-#include "flow_rig.hpp"
-#include "classic_pics.hpp"
+#include "editions/editions.hpp"
+#include "tests/support/screen_rig.hpp"
+#include "tests/support/pictures/classic.hpp"
 
-namespace flows {
+namespace screentest {
 namespace {
 
 const engine::Edition& a35 = editions::keltroClassicA35;
@@ -17,7 +18,7 @@ const char* const retryRow = "                           Select Letter From A th
 
 // Both notices: only row 18 differs, and both say 1.02 on row 1.
 TEST(Classic, NoticesShowTheirTextInsideTheMenuFrame) {
-    EditionRig first, second;
+    ScreenRig first, second;
     first.keys("xG");
     second.keys("xG");
     EXPECT_EQ(first.runEdition(a35), 0);
@@ -37,7 +38,7 @@ TEST(Classic, NoticesShowTheirTextInsideTheMenuFrame) {
 // A plain title in the menu's own colours, no exit hints under the frame; a525's menu says 1.01
 // where its notice said 1.02.
 TEST(Classic, MenusHaveAPlainTitleAndNoHintLines) {
-    EditionRig first, second;
+    ScreenRig first, second;
     first.keys("xG");
     second.keys("xG");
     first.runEdition(a35);
@@ -56,7 +57,7 @@ TEST(Classic, AnyKeyDismissesTheNotice) {
     const con::Key keys[] = {con::keyEsc, 'x', 'G', 'g', 'A', ' ', con::keyEnter, con::keyF1, con::keyLeft};
     for (con::Key k : keys) {
         SCOPED_TRACE(k);
-        EditionRig rig;
+        ScreenRig rig;
         rig.key(k).key('G');
         EXPECT_EQ(rig.runEdition(a35), 0);
         ASSERT_EQ(rig.reads(), 2);
@@ -67,7 +68,7 @@ TEST(Classic, AnyKeyDismissesTheNotice) {
 
 // After every kind of job and after wrong keys the menu is drawn afresh; the notice never again.
 TEST(Classic, TheNoticeNeverReturns) {
-    EditionRig rig;
+    ScreenRig rig;
     rig.key('x')                          // the notice
         .keys("A0\r")                     // a count of 0: back at once
         .keys("D1\r ")                    // one diskette
@@ -99,7 +100,7 @@ class ClassicEnd : public ::testing::TestWithParam<const engine::Edition*> {};
 TEST_P(ClassicEnd, EscGivesTheRetryPromptAndGEndsWithABlankYellowScreen) {
     for (con::Key end : {con::Key('g'), con::Key('G')}) {
         SCOPED_TRACE(static_cast<char>(end));
-        EditionRig rig;
+        ScreenRig rig;
         rig.key('x').key(con::keyEsc).key(con::keyEsc).key('q').key(con::keyEsc).key(end);
         EXPECT_EQ(rig.runEdition(*GetParam()), 0);
         EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
@@ -124,10 +125,13 @@ TEST_P(ClassicEnd, EscGivesTheRetryPromptAndGEndsWithABlankYellowScreen) {
 INSTANTIATE_TEST_SUITE_P(BothClassics, ClassicEnd, ::testing::Values(&a35, &a525),
                          [](const auto& info) { return info.param == &a35 ? std::string("a35") : std::string("a525"); });
 
+const char* const notMadeLine = "   This diskette did NOT become a system diskette...FORMAT failed!";
+const std::string notMadeColours = std::string(66, 'L') + std::string(14, 'Y');
+
 // FORMAT asks its own questions on the green job screen; then the fixed file line stands on
 // row 7, the ready line on row 10, the key line on row 13. No directory is listed.
 TEST(Classic, SystemDisketteShowsTheFixedFileLine) {
-    EditionRig rig;
+    ScreenRig rig;
     rig.os().reply(4, "Insert new diskette for drive A:\r\nand press ENTER when ready...");
     rig.os().reply(0);
     rig.key('x').keys("E").key(con::keyEsc).keys("f").key('k').key('G');
@@ -141,10 +145,12 @@ TEST(Classic, SystemDisketteShowsTheFixedFileLine) {
     EXPECT_FALSE(rig.screenAtCommand(1).cursorVisible);
     EXPECT_COLOURS(rig.screenAtCommand(1), legend, systemDiskColours);
 
-    // The listing screen is the same after both jobs, whatever FORMAT answered.
-    EXPECT_SCREEN(rig.screenAtRead(3), classicListingScreen);
-    EXPECT_COLOURS(rig.screenAtRead(3), legend, classicListingColours);
-    EXPECT_TRUE(sameCells(rig.screenAtRead(5), rig.screenAtRead(3)));
+    // The listing screen after both jobs; a FORMAT that failed (4, job E) is not called a boot
+    // disk: only its ready row differs.
+    EXPECT_SCREEN(rig.screenAtRead(5), classicListingScreen);
+    EXPECT_COLOURS(rig.screenAtRead(5), legend, classicListingColours);
+    EXPECT_SCREEN(rig.screenAtRead(3), withRow(classicListingScreen, 10, notMadeLine));
+    EXPECT_COLOURS(rig.screenAtRead(3), legend, withRow(classicListingColours, 10, notMadeColours));
     EXPECT_SCREEN(rig.screenAtRead(6), classicA35Menu);
     EXPECT_EQ(rig.os().queriedDrives(), "");
 }
@@ -152,7 +158,7 @@ TEST(Classic, SystemDisketteShowsTheFixedFileLine) {
 // FORMAT's exit code is never looked at: a fatal error (4) and success both end with the
 // job's "- DONE -" line, and the diskette counts.
 TEST(Classic, DoneLineFollowsEveryFormatEvenAFatalError) {
-    EditionRig rig;
+    ScreenRig rig;
     rig.os().exitCodes({4, 0});
     rig.key('x').keys("B2\r").keys(" ").keys(" ").key('G');
     EXPECT_EQ(rig.runEdition(a35), 0);
@@ -180,7 +186,7 @@ class ClassicCommandLines : public ::testing::TestWithParam<ClassicCommands> {};
 // drive's full capacity. Exit codes of every kind change nothing and no drive is asked.
 TEST_P(ClassicCommandLines, AreHandedOverUnchanged) {
     const ClassicCommands& c = GetParam();
-    EditionRig rig;
+    ScreenRig rig;
     rig.os().exitCodes({0, 4, 1, 255});
     rig.key('x');
     for (char letter : {'A', 'b', 'C', 'd'}) rig.key(letter).keys("1\r ");
@@ -190,7 +196,7 @@ TEST_P(ClassicCommandLines, AreHandedOverUnchanged) {
     ASSERT_EQ(rig.os().runs().size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(rig.os().runs()[i].path, comspec);
-        EXPECT_EQ(rig.os().runs()[i].text, c.edition->jobs[i].commandLine);
+        EXPECT_EQ(rig.os().runs()[i].text, c.edition->jobs[i].run.commandLine);
     }
     EXPECT_EQ(rig.os().queriedDrives(), "");
     EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 36, 55, 36, 55, 36, 55, 36}));
@@ -211,4 +217,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace flows
+}  // namespace screentest

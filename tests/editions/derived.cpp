@@ -68,7 +68,7 @@ protected:
         std::map<char, bool> kinds;
         for (const FormatJob& job : ed.jobs)
             if (job.kind == JobKind::NewDisks)
-                if (const Medium* m = mediumAfter(job.countPrompt.text, "DISKETTES OF ")) kinds[job.drive] = m->threeAndHalf;
+                if (const Medium* m = mediumAfter(job.run.countPrompt.text, "DISKETTES OF ")) kinds[job.run.drive] = m->threeAndHalf;
         return kinds;
     }
 };
@@ -79,26 +79,26 @@ TEST_P(JobTexts, NewDiskJobsNameTheirMediumAndDriveEverywhere) {
         if (job.kind != JobKind::NewDisks) continue;
         ++jobs;
         SCOPED_TRACE(std::string("job ") + job.letter);
-        const Medium* m = mediumAfter(job.countPrompt.text, "DISKETTES OF ");
-        ASSERT_NE(m, nullptr) << utf8(job.countPrompt.text);
-        const std::string d = driveText(job.drive);
+        const Medium* m = mediumAfter(job.run.countPrompt.text, "DISKETTES OF ");
+        ASSERT_NE(m, nullptr) << utf8(job.run.countPrompt.text);
+        const std::string d = driveText(job.run.drive);
 
-        EXPECT_EQ(mediumAfter(job.headerLines[0], "new disks ** AT "), m) << utf8(job.headerLines[0]);
-        EXPECT_TRUE(has(job.headerLines[1], std::string("drive [ ") + job.drive + " ]")) << utf8(job.headerLines[1]);
-        EXPECT_EQ(has(job.headerLines[1], "High Density"), m->high) << utf8(job.headerLines[1]);
-        EXPECT_TRUE(endsWith(job.headerLines[2], " The system will NOT be installed on this diskette."));
+        EXPECT_EQ(mediumAfter(job.run.headerLines[0], "new disks ** AT "), m) << utf8(job.run.headerLines[0]);
+        EXPECT_TRUE(has(job.run.headerLines[1], std::string("drive [ ") + job.run.drive + " ]")) << utf8(job.run.headerLines[1]);
+        EXPECT_EQ(has(job.run.headerLines[1], "High Density"), m->high) << utf8(job.run.headerLines[1]);
+        EXPECT_TRUE(endsWith(job.run.headerLines[2], " The system will NOT be installed on this diskette."));
 
-        EXPECT_EQ(str(job.countPrompt.text), "HOW MANY DISKETTES OF " + word(*m) + " DO YOU WISH TO FORMAT?  ");
-        EXPECT_EQ(str(job.insertText.text), "INSERT " + word(*m) + " DISKETTE # ");
-        EXPECT_EQ(str(job.insertTail), " IN " + d + " and PRESS ANY KEY TO BEGIN FORMAT.");
-        EXPECT_EQ(str(job.progressText.text), "-   NOW FORMATTING " + word(*m) + " DISKETTE # ");
-        EXPECT_EQ(str(job.progressTail), " ON DRIVE " + d + "   -");
-        EXPECT_EQ(str(job.completeText.text), word(*m) + " DISKETTE FORMAT RUN NOW COMPLETE.");
-        EXPECT_TRUE(startsWith(job.runTimeText.text, "Approx. Run Time:  ")) << utf8(job.runTimeText.text);
-        EXPECT_TRUE(has(job.runTimeText.text, m->runTime)) << utf8(job.runTimeText.text);
+        EXPECT_EQ(str(job.run.countPrompt.text), "HOW MANY DISKETTES OF " + word(*m) + " DO YOU WISH TO FORMAT?  ");
+        EXPECT_EQ(str(job.run.insertText.text), "INSERT " + word(*m) + " DISKETTE # ");
+        EXPECT_EQ(str(job.run.insertTail), " IN " + d + " and PRESS ANY KEY TO BEGIN FORMAT.");
+        EXPECT_EQ(str(job.run.progressText.text), "-   NOW FORMATTING " + word(*m) + " DISKETTE # ");
+        EXPECT_EQ(str(job.run.progressTail), " ON DRIVE " + d + "   -");
+        EXPECT_EQ(str(job.run.completeText.text), word(*m) + " DISKETTE FORMAT RUN NOW COMPLETE.");
+        EXPECT_TRUE(startsWith(job.run.runTimeText.text, "Approx. Run Time:  ")) << utf8(job.run.runTimeText.text);
+        EXPECT_TRUE(has(job.run.runTimeText.text, m->runTime)) << utf8(job.run.runTimeText.text);
 
         const std::string switches = dos5() ? std::string("/U") + m->dos5Switch : std::string(m->dos31Switch);
-        EXPECT_EQ(str(job.commandLine), "FORMAT " + d + switches + answerFileTail);
+        EXPECT_EQ(str(job.run.commandLine), "FORMAT " + d + switches + answerFileTail);
 
         EXPECT_TRUE(startsWith(entry(job.letter).text, std::string(" ") + job.letter + " = FLOPPY DRIVE " + d +
                                                            " AT " + m->number + (m->high ? " MEG." : " KB.")))
@@ -112,7 +112,7 @@ TEST_P(JobTexts, NewDiskJobsNameTheirMediumAndDriveEverywhere) {
 TEST_P(JobTexts, EachDriveServesBothCapacitiesOfOneKind) {
     std::map<char, std::set<const Medium*>> perDrive;
     for (const FormatJob& job : ed.jobs)
-        if (job.kind == JobKind::NewDisks) perDrive[job.drive].insert(mediumAfter(job.countPrompt.text, "DISKETTES OF "));
+        if (job.kind == JobKind::NewDisks) perDrive[job.run.drive].insert(mediumAfter(job.run.countPrompt.text, "DISKETTES OF "));
     ASSERT_EQ(perDrive.size(), GetParam().oneDrive ? 1u : 2u);
     std::set<bool> kinds;
     for (const auto& [drive, set] : perDrive) {
@@ -135,25 +135,25 @@ TEST_P(JobTexts, SystemDiskJobsMakeEachCapacityOfDriveA) {
     for (const FormatJob& job : ed.jobs) {
         if (job.kind != JobKind::SystemDisk) continue;
         SCOPED_TRACE(std::string("job ") + job.letter);
-        const Medium* m = mediumAfter(job.headerLines[0], "new disks ** AT ");
-        ASSERT_NE(m, nullptr) << utf8(job.headerLines[0]);
+        const Medium* m = mediumAfter(job.run.headerLines[0], "new disks ** AT ");
+        ASSERT_NE(m, nullptr) << utf8(job.run.headerLines[0]);
         capacities.insert(m->high);
         EXPECT_EQ(m->threeAndHalf, kinds.at('A'));
-        EXPECT_TRUE(has(job.headerLines[1], "drive [ A ]")) << utf8(job.headerLines[1]);
-        EXPECT_EQ(has(job.headerLines[1], "High Density"), m->high);
-        EXPECT_EQ(job.screenColour.fg, 2);
-        EXPECT_EQ(job.screenColour.bg, 0);
+        EXPECT_TRUE(has(job.run.headerLines[1], "drive [ A ]")) << utf8(job.run.headerLines[1]);
+        EXPECT_EQ(has(job.run.headerLines[1], "High Density"), m->high);
+        EXPECT_EQ(job.run.screenColour.fg, 2);
+        EXPECT_EQ(job.run.screenColour.bg, 0);
         // Interactive: no redirection, and the system goes on the diskette.
         const std::string switches = dos5() ? std::string("/U") + m->dos5Switch : std::string(m->dos31Switch);
-        EXPECT_EQ(str(job.commandLine), "format A:" + switches + "/S");
+        EXPECT_EQ(str(job.run.commandLine), "format A:" + switches + "/S");
         if (dos5()) EXPECT_STREQ(job.listing, "DIR A:/W/A");
         else EXPECT_TRUE(has(job.listing, "COMMAND.COM") && !has(job.listing, "DIR")) << utf8(job.listing);
         EXPECT_TRUE(startsWith(entry(job.letter).text, std::string(" ") + job.letter + " = DRIVE A: SYSTEM DISK " +
                                                            m->number + (m->high ? " MEG." : " KB.")))
             << utf8(entry(job.letter).text);
         // A system job runs no counted run.
-        EXPECT_EQ(job.countPrompt.text, nullptr);
-        EXPECT_EQ(job.errorWarning, nullptr);
+        EXPECT_EQ(job.run.countPrompt.text, nullptr);
+        EXPECT_EQ(job.run.errorWarning, nullptr);
         EXPECT_EQ(job.doneText.text, nullptr);
     }
     EXPECT_EQ(capacities, (std::set<bool>{false, true}));
@@ -165,20 +165,20 @@ TEST_P(JobTexts, ReformatJobsNameTheSizeOfTheirDrive) {
     std::set<char> drives;
     for (const ReformatJob& job : ed.reformatMenu->jobs) {
         SCOPED_TRACE(std::string("reformat job ") + job.letter);
-        ASSERT_EQ(kinds.count(job.drive), 1u);
-        drives.insert(job.drive);
-        const bool small = kinds.at(job.drive);
+        ASSERT_EQ(kinds.count(job.run.drive), 1u);
+        drives.insert(job.run.drive);
+        const bool small = kinds.at(job.run.drive);
         const std::string sym = sizeSymbol(small);
-        const std::string d = driveText(job.drive);
-        EXPECT_TRUE(startsWith(job.headerLines[0], "            This proceedure <CYAN>REFORMATS USED DISKS <YELLOW>at "));
-        EXPECT_TRUE(endsWith(job.headerLines[0], small ? "at 720K or 1.44 Meg." : "at 360K or 1.2 Meg."));
-        EXPECT_TRUE(endsWith(job.headerLines[1], "either density floppy in drive [ " + std::string(1, job.drive) + " ]."));
-        EXPECT_EQ(str(job.countPrompt.text), "HOW MANY " + sym + " inch DISKETTES DO YOU WISH TO REFORMAT?  ");
-        EXPECT_EQ(str(job.insertText.text), "INSERT " + sym + " DISKETTE # ");
-        EXPECT_EQ(str(job.insertTail), " IN " + d + " and PRESS ANY KEY TO BEGIN FORMAT.");
-        EXPECT_EQ(str(job.progressText.text), "-   NOW REFORMATTING " + sym + " DISKETTE # ");
-        EXPECT_EQ(str(job.progressTail), " ON DRIVE " + d + "   -");
-        EXPECT_EQ(str(job.completeText.text), sym + " DISKETTE REFORMAT RUN NOW COMPLETE.");
+        const std::string d = driveText(job.run.drive);
+        EXPECT_TRUE(startsWith(job.run.headerLines[0], "            This proceedure <CYAN>REFORMATS USED DISKS <YELLOW>at "));
+        EXPECT_TRUE(endsWith(job.run.headerLines[0], small ? "at 720K or 1.44 Meg." : "at 360K or 1.2 Meg."));
+        EXPECT_TRUE(endsWith(job.run.headerLines[1], "either density floppy in drive [ " + std::string(1, job.run.drive) + " ]."));
+        EXPECT_EQ(str(job.run.countPrompt.text), "HOW MANY " + sym + " inch DISKETTES DO YOU WISH TO REFORMAT?  ");
+        EXPECT_EQ(str(job.run.insertText.text), "INSERT " + sym + " DISKETTE # ");
+        EXPECT_EQ(str(job.run.insertTail), " IN " + d + " and PRESS ANY KEY TO BEGIN FORMAT.");
+        EXPECT_EQ(str(job.run.progressText.text), "-   NOW REFORMATTING " + sym + " DISKETTE # ");
+        EXPECT_EQ(str(job.run.progressTail), " ON DRIVE " + d + "   -");
+        EXPECT_EQ(str(job.run.completeText.text), sym + " DISKETTE REFORMAT RUN NOW COMPLETE.");
         const MenuEntry* e = entryFor(ed.reformatMenu->entries, job.letter);
         ASSERT_NE(e, nullptr);
         EXPECT_TRUE(endsWith(e->text, std::string("DENSITY  ") + sym[0] + " " + sym[1] + "  DISKETTE")) << utf8(e->text);

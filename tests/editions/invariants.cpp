@@ -89,30 +89,30 @@ TEST_P(EditionTable, NewDiskJobsCarryTheJudgementOfTheirGeneration) {
         if (job.kind != JobKind::NewDisks) continue;
         SCOPED_TRACE(std::string("job ") + job.letter);
         if (dos5()) {
-            EXPECT_EQ(job.errorWarning, &engine::standardWarning);
+            EXPECT_EQ(job.run.errorWarning, &editions::shared::standardWarning);
             EXPECT_EQ(job.doneText.text, nullptr);
         } else {
-            EXPECT_EQ(job.errorWarning, nullptr);
+            EXPECT_EQ(job.run.errorWarning, nullptr);
             ASSERT_NE(job.doneText.text, nullptr);
             EXPECT_EQ(job.doneText.column, 20);
-            EXPECT_EQ(str(job.doneText.text), "- DONE -  REMOVE FORMATTED DISKETTE FROM " + driveText(job.drive));
+            EXPECT_EQ(str(job.doneText.text), "- DONE -  REMOVE FORMATTED DISKETTE FROM " + driveText(job.run.drive));
         }
-        EXPECT_EQ(job.screenColour.fg, 3);
-        EXPECT_EQ(job.screenColour.bg, 0);
-        EXPECT_EQ(job.stopHint.column, 20);
-        EXPECT_STREQ(job.stopHint.text, "<RED> ( Or press ESC to stop the format run )");
-        EXPECT_EQ(job.afterDiskTicks, 55);
+        EXPECT_EQ(job.run.screenColour.fg, 3);
+        EXPECT_EQ(job.run.screenColour.bg, 0);
+        EXPECT_EQ(job.run.stopHint.column, 20);
+        EXPECT_STREQ(job.run.stopHint.text, "<RED> ( Or press ESC to stop the format run )");
+        EXPECT_EQ(job.run.afterDiskTicks, 55);
     }
 }
 
 TEST_P(EditionTable, RunTextsStandOnTheirFixedRows) {
     auto rows = [](const auto& job) {
-        EXPECT_EQ(job.countPrompt.row, 7);
-        EXPECT_EQ(job.completeText.row, 7);
-        EXPECT_EQ(job.insertText.row, 10);
-        EXPECT_EQ(job.progressText.row, 10);
-        EXPECT_EQ(job.stopHint.row, 12);
-        EXPECT_EQ(job.runTimeText.row, 12);
+        EXPECT_EQ(job.run.countPrompt.row, 7);
+        EXPECT_EQ(job.run.completeText.row, 7);
+        EXPECT_EQ(job.run.insertText.row, 10);
+        EXPECT_EQ(job.run.progressText.row, 10);
+        EXPECT_EQ(job.run.stopHint.row, 12);
+        EXPECT_EQ(job.run.runTimeText.row, 12);
         if constexpr (requires { job.doneText; })
             if (job.doneText.text) EXPECT_EQ(job.doneText.row, 10);
     };
@@ -130,19 +130,19 @@ TEST_P(EditionTable, RunTextsStandOnTheirFixedRows) {
 TEST_P(EditionTable, DrivesAreAOrBAndTheOneDriveEditionUsesOnlyA) {
     for (const FormatJob& job : ed.jobs) {
         if (job.kind == JobKind::NewDisks || job.kind == JobKind::SystemDisk) {
-            EXPECT_TRUE(job.drive == 'A' || job.drive == 'B') << job.letter;
-            if (GetParam().oneDrive) EXPECT_EQ(job.drive, 'A') << job.letter;
+            EXPECT_TRUE(job.run.drive == 'A' || job.run.drive == 'B') << job.letter;
+            if (GetParam().oneDrive) EXPECT_EQ(job.run.drive, 'A') << job.letter;
         } else {
             // Menu and exit jobs carry only their letter and kind.
-            EXPECT_EQ(job.drive, 0) << job.letter;
-            EXPECT_EQ(job.commandLine, nullptr) << job.letter;
+            EXPECT_EQ(job.run.drive, 0) << job.letter;
+            EXPECT_EQ(job.run.commandLine, nullptr) << job.letter;
         }
-        if (job.kind == JobKind::SystemDisk) EXPECT_EQ(job.drive, 'A') << job.letter;
+        if (job.kind == JobKind::SystemDisk) EXPECT_EQ(job.run.drive, 'A') << job.letter;
     }
     if (ed.reformatMenu)
         for (const ReformatJob& job : ed.reformatMenu->jobs) {
-            EXPECT_TRUE(job.drive == 'A' || job.drive == 'B');
-            if (GetParam().oneDrive) EXPECT_EQ(job.drive, 'A');
+            EXPECT_TRUE(job.run.drive == 'A' || job.run.drive == 'B');
+            if (GetParam().oneDrive) EXPECT_EQ(job.run.drive, 'A');
         }
 }
 
@@ -160,7 +160,7 @@ TEST_P(EditionTable, ReformatMenuAndJobsShareTheirFixedValues) {
     EXPECT_EQ(menu.fallbackLetter, oneDrive ? 'A' : 'B');
     EXPECT_NE(entryFor(menu.entries, menu.fallbackLetter), nullptr);
 
-    const std::string standardFirst = engine::standardWarning.lines[0].text;
+    const std::string standardFirst = editions::shared::standardWarning.lines[0].text;
     for (const ReformatJob& job : menu.jobs) {
         SCOPED_TRACE(std::string("reformat job ") + job.letter);
         const MenuEntry* entry = entryFor(menu.entries, job.letter);
@@ -172,19 +172,19 @@ TEST_P(EditionTable, ReformatMenuAndJobsShareTheirFixedValues) {
         EXPECT_EQ(back.count(static_cast<con::Key>(job.letter)), 0u);
         EXPECT_EQ(back.count(static_cast<con::Key>(job.letter + 32)), 0u);
 
-        EXPECT_EQ(job.screenColour.fg, 14);
-        EXPECT_EQ(job.screenColour.bg, 0);
-        EXPECT_EQ(job.stopHint.column, 19);
-        EXPECT_STREQ(job.stopHint.text, "<RED> ( Or press ESC to stop the reformat run )");
-        EXPECT_EQ(job.runTimeText.column, 27);
-        EXPECT_STREQ(job.runTimeText.text, "Approx. Run Time:  4 Seconds.");
-        EXPECT_EQ(job.afterDiskTicks, 36);
-        EXPECT_EQ(job.countPrompt.column, 15);
-        EXPECT_EQ(job.insertText.column, 10);
-        EXPECT_EQ(job.progressText.column, 13);
-        EXPECT_EQ(job.completeText.column, 23);
-        EXPECT_STREQ(job.headerLines[2], "              For increased speed, the disks are not unformatable.");
-        EXPECT_EQ(str(job.commandLine), "FORMAT " + driveText(job.drive) + "/Q/U < C:\\KELTRO.DAT > NUL");
+        EXPECT_EQ(job.run.screenColour.fg, 14);
+        EXPECT_EQ(job.run.screenColour.bg, 0);
+        EXPECT_EQ(job.run.stopHint.column, 19);
+        EXPECT_STREQ(job.run.stopHint.text, "<RED> ( Or press ESC to stop the reformat run )");
+        EXPECT_EQ(job.run.runTimeText.column, 27);
+        EXPECT_STREQ(job.run.runTimeText.text, "Approx. Run Time:  4 Seconds.");
+        EXPECT_EQ(job.run.afterDiskTicks, 36);
+        EXPECT_EQ(job.run.countPrompt.column, 15);
+        EXPECT_EQ(job.run.insertText.column, 10);
+        EXPECT_EQ(job.run.progressText.column, 13);
+        EXPECT_EQ(job.run.completeText.column, 23);
+        EXPECT_STREQ(job.run.headerLines[2], "              For increased speed, the disks are not unformatable.");
+        EXPECT_EQ(str(job.run.commandLine), "FORMAT " + driveText(job.run.drive) + "/Q/U < C:\\KELTRO.DAT > NUL");
 
         if (oneDrive) {
             EXPECT_EQ(job.afterRun, AfterRun::DisketteCheck);
@@ -193,32 +193,25 @@ TEST_P(EditionTable, ReformatMenuAndJobsShareTheirFixedValues) {
             EXPECT_EQ(job.afterRun, AfterRun::RemoveText);
             EXPECT_EQ(job.removeText.column, 24);
             EXPECT_EQ(job.removeText.row, 10);
-            EXPECT_EQ(str(job.removeText.text), "REMOVE REFORMATTED DISKETTE FROM " + driveText(job.drive));
+            EXPECT_EQ(str(job.removeText.text), "REMOVE REFORMATTED DISKETTE FROM " + driveText(job.run.drive));
         }
 
         // The two-drive editions' drive A: job says "A REFORMAT ERROR"; every other reformat
         // job shows the standard warning.
-        ASSERT_NE(job.errorWarning, nullptr);
-        if (oneDrive || job.drive != 'A') {
-            EXPECT_EQ(job.errorWarning, &engine::standardWarning);
+        ASSERT_NE(job.run.errorWarning, nullptr);
+        if (oneDrive || job.run.drive != 'A') {
+            EXPECT_EQ(job.run.errorWarning, &editions::shared::standardWarning);
             continue;
         }
-        const engine::WarningScreen& w = *job.errorWarning;
+        const engine::WarningScreen& w = *job.run.errorWarning;
         std::string expectedFirst = standardFirst;
         expectedFirst.replace(expectedFirst.find("A FORMAT"), 8, "A REFORMAT");
-        ASSERT_EQ(w.lines.count, engine::standardWarning.lines.count);
+        ASSERT_EQ(w.lines.count, editions::shared::standardWarning.lines.count);
         EXPECT_EQ(str(w.lines[0].text), expectedFirst);
-        EXPECT_EQ(w.lines[0].column, engine::standardWarning.lines[0].column);
-        EXPECT_EQ(w.lines[0].row, engine::standardWarning.lines[0].row);
-        for (uint8_t i = 1; i < w.lines.count; ++i) {
-            EXPECT_TRUE(sameText(w.lines[i].text, engine::standardWarning.lines[i].text)) << i;
-            EXPECT_EQ(w.lines[i].column, engine::standardWarning.lines[i].column) << i;
-            EXPECT_EQ(w.lines[i].row, engine::standardWarning.lines[i].row) << i;
-        }
-        EXPECT_TRUE(sameText(w.keyWaitText, engine::standardWarning.keyWaitText));
-        ASSERT_EQ(w.resumeLines.count, engine::standardWarning.resumeLines.count);
-        for (uint8_t i = 0; i < w.resumeLines.count; ++i)
-            EXPECT_TRUE(sameText(w.resumeLines[i].text, engine::standardWarning.resumeLines[i].text)) << i;
+        EXPECT_EQ(w.lines[0].column, editions::shared::standardWarning.lines[0].column);
+        EXPECT_EQ(w.lines[0].row, editions::shared::standardWarning.lines[0].row);
+        // The other lines are the standard warning's own; the reformat run's whole-screen
+        // test shows them.
     }
 }
 

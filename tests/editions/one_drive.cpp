@@ -3,16 +3,17 @@
 // diskette with the diskette check.
 #include <gtest/gtest.h>
 
-#include "flow_rig.hpp"
-#include "pyrdex_pics.hpp"
+#include "editions/editions.hpp"
+#include "tests/support/screen_rig.hpp"
+#include "tests/support/pictures/pyrdex.hpp"
 
-namespace flows {
+namespace screentest {
 namespace {
 
 const engine::Edition& pyrdex = editions::pyrdex;
 
 TEST(Pyrdex, MenuLeavesRows7And17EmptyAndEscEnds) {
-    EditionRig rig;
+    ScreenRig rig;
     rig.key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(pyrdex), 0);
     EXPECT_SCREEN(rig.screenAtRead(1), pyrdexMenu);
@@ -27,7 +28,7 @@ TEST(Pyrdex, MenuLeavesRows7And17EmptyAndEscEnds) {
 // F and G, which the two-drive editions have, and every other key that is no job letter.
 TEST(Pyrdex, LettersBeyondEAndOtherKeysGiveTheRetryPrompt) {
     const con::Key wrong[] = {'F', 'G', 'f', 'Z', 'x', '1', ' ', con::keyEnter, con::keyF1, con::keyDown};
-    EditionRig rig;
+    ScreenRig rig;
     for (con::Key k : wrong) rig.key(k);
     rig.key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(pyrdex), 0);
@@ -45,7 +46,7 @@ TEST(Pyrdex, LettersBeyondEAndOtherKeysGiveTheRetryPrompt) {
 TEST(Pyrdex, ReformatMenuStandsOneRowLowerWithItsOneEntry) {
     for (con::Key open : {con::Key('E'), con::Key('e')}) {
         SCOPED_TRACE(static_cast<char>(open));
-        EditionRig rig;
+        ScreenRig rig;
         rig.key(open).key(con::keyEsc).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(pyrdex), 0);
         EXPECT_SCREEN(rig.screenAtRead(2), pyrdexReformatMenu);
@@ -65,7 +66,7 @@ TEST(Pyrdex, EveryKeyButEscStartsTheReformatJob) {
     const con::Key keys[] = {'A', 'a', 'B', 'C', 'c', 'x', '1', ' ', con::keyEnter, con::keyF1, con::keyUp};
     for (con::Key k : keys) {
         SCOPED_TRACE(k);
-        EditionRig rig;
+        ScreenRig rig;
         // ESC at the count prompt ends the run before any diskette.
         rig.key('E').key(k).key(con::keyEsc).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(pyrdex), 0);
@@ -90,14 +91,14 @@ struct ReformatCase {
 
 class PyrdexReformatRun : public ::testing::TestWithParam<ReformatCase> {};
 
-// One diskette: the drive check before FORMAT, then by the exit code the warning or the
-// diskette check on drive A:, its answer deciding the closing line.
+// One diskette: the drive check before FORMAT, then by the exit code the warning (any code
+// but 0) or the diskette check on drive A:, its answer deciding the closing line.
 TEST_P(PyrdexReformatRun, EndsEachDisketteWithTheDisketteCheck) {
     const ReformatCase& c = GetParam();
-    EditionRig rig;
+    ScreenRig rig;
     rig.os().reply(c.exitCode).driveAnswers({true, c.readyAfter});
     rig.keys("EA1\r ");
-    const bool keyWait = c.exitCode == 4 || !c.readyAfter;
+    const bool keyWait = c.exitCode != 0 || !c.readyAfter;
     // A key typed while FORMAT runs must not answer a warning: the wait discards it first.
     if (keyWait) rig.typedDuringCommand("z").key('k');
     rig.key(con::keyEsc);
@@ -105,20 +106,20 @@ TEST_P(PyrdexReformatRun, EndsEachDisketteWithTheDisketteCheck) {
 
     EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{"FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL"});
     EXPECT_EQ(rig.os().runs().at(0).path, comspec);
-    EXPECT_EQ(rig.os().queriedDrives(), c.exitCode == 4 ? "A" : "AA");
+    EXPECT_EQ(rig.os().queriedDrives(), c.exitCode != 0 ? "A" : "AA");
     EXPECT_SCREEN(rig.screenAtRead(5), pyrdexReformatInsert);
     EXPECT_COLOURS(rig.screenAtRead(5), legend, pyrdexReformatInsertColours);
     EXPECT_FALSE(rig.screenAtRead(5).cursorVisible);
     EXPECT_SCREEN(rig.screenAtQuery(1), driveCheckA);
     EXPECT_SCREEN(rig.screenAtCommand(1), pyrdexReformatProgress);
-    if (c.exitCode != 4) {
+    if (c.exitCode == 0) {
         EXPECT_SCREEN(rig.screenAtQuery(2), disketteCheck);
     }
     if (keyWait) {
-        EXPECT_SCREEN(rig.screenAtRead(6), c.exitCode == 4 ? standardWarningScreen : disketteWarningA);
-    }
-    if (c.exitCode != 4 && !c.readyAfter) {
-        EXPECT_COLOURS(rig.screenAtRead(6), legend, disketteWarningColours);
+        EXPECT_SCREEN(rig.screenAtRead(6), c.exitCode != 0 ? standardWarningScreen : disketteWarningA);
+        EXPECT_COLOURS(rig.screenAtRead(6), legend,
+                       c.exitCode != 0 ? recoloured(standardWarningColours, 'C', 'Y')
+                                       : std::string(disketteWarningColours));
     }
 
     // The closing line stands alone during the 36-tick pause after the diskette.
@@ -136,14 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
     Verdicts, PyrdexReformatRun,
     ::testing::Values(ReformatCase{"GoodDiskette", 0, true, removeFormattedA},
                       ReformatCase{"UnreadableDiskette", 0, false, composeMyself},
-                      ReformatCase{"OtherExitCodeStillChecks", 3, true, removeFormattedA},
-                      ReformatCase{"FormatError", 4, true, resumeLines}),
+                      ReformatCase{"CannotStart", 1, true, resumeLines},
+                      ReformatCase{"Break", 3, true, resumeLines},
+                      ReformatCase{"FormatError", 4, true, resumeLines},
+                      ReformatCase{"Declined", 5, true, resumeLines},
+                      ReformatCase{"Code255", 255, true, resumeLines},
+                      ReformatCase{"NotStarted", -1, true, resumeLines}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A drive not ready before FORMAT is said once; after any key the run formats all the same and
 // the diskette check that follows asks the drive afresh.
 TEST(Pyrdex, DriveNotReadyBeforeTheReformatWaitsForAKeyAndGoesOn) {
-    EditionRig rig;
+    ScreenRig rig;
     rig.os().driveAnswers({false, true});
     rig.keys("EA1\r ").key(con::keyEsc).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(pyrdex), 0);
@@ -157,4 +162,4 @@ TEST(Pyrdex, DriveNotReadyBeforeTheReformatWaitsForAKeyAndGoesOn) {
 }
 
 }  // namespace
-}  // namespace flows
+}  // namespace screentest

@@ -2,10 +2,10 @@
 // runs call them: on a screen just plain-cleared, in the run's colour.
 #include <gtest/gtest.h>
 
-#include "tests/engine/pictures.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/pictures/menus.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 // The caller's state: its colour set by clearScreen, then the plain clear before the check.
@@ -17,7 +17,7 @@ void asARunCalls(con::Console& c, uint8_t fg, uint8_t bg) {
 TEST(DriveCheck, ReadyShowsOnlyTheCheckLineAndWaitsForNothing) {
     for (char drive : {'A', 'B'}) {
         SCOPED_TRACE(drive);
-        EngineRig rig;
+        ScreenRig rig;
         rig.os().driveAnswers({true});
         rig.perform([&](con::Console& c, sys::Services& s) {
             asARunCalls(c, 14, 0);
@@ -41,7 +41,7 @@ TEST(DriveCheck, ReadyShowsOnlyTheCheckLineAndWaitsForNothing) {
 
 TEST(DriveCheck, NotReadyReplacesTheCheckLineAndWaitsForOneKey) {
     for (con::Key key : {con::Key('x'), con::keyEsc}) {
-        EngineRig rig;
+        ScreenRig rig;
         rig.os().driveAnswers({false, false});
         rig.typeAhead("qq");
         rig.key(key);
@@ -63,7 +63,7 @@ TEST(DriveCheck, NotReadyReplacesTheCheckLineAndWaitsForOneKey) {
 
 TEST(DisketteCheck, GoodDisketteLeavesTheRemovalLine) {
     for (char drive : {'A', 'B'}) {
-        EngineRig rig;
+        ScreenRig rig;
         rig.perform([&](con::Console& c, sys::Services& s) {
             asARunCalls(c, 3, 0);
             engine::checkDiskette(c, s, drive);
@@ -78,7 +78,7 @@ TEST(DisketteCheck, GoodDisketteLeavesTheRemovalLine) {
 }
 
 TEST(DisketteCheck, BadDisketteWarnsWaitsAndComposesItself) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.os().driveAnswers({false, true});
     rig.typeAhead("q");
     rig.key(con::keyEsc);
@@ -100,4 +100,4 @@ TEST(DisketteCheck, BadDisketteWarnsWaitsAndComposesItself) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const engine::Edition* const dos5Editions[] = {&editions::tolmera, &editions::keltro, &editions::varnisk,
@@ -37,7 +37,7 @@ void expectHeader(const mem::Screen& s, const engine::Text (&headerLines)[3]) {
 
 void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;
-    EngineRig rig;
+    ScreenRig rig;
     if (edition.openingNotice) rig.keys(" ");
     const int before = edition.openingNotice ? 1 : 0;
     rig.keys(std::string(1, job.letter)).keys("1\r ");
@@ -47,43 +47,43 @@ void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
     EXPECT_EQ(rig.unusedKeys(), 0u);
 
     const mem::Screen& prompt = rig.screenAtRead(before + 2);
-    expectHeader(prompt, job.headerLines);
-    EXPECT_EQ(prompt.row(7), placed(job.countPrompt));
-    EXPECT_EQ(prompt.attrAt(1, 2), con::attribute(job.screenColour.fg, job.screenColour.bg));
-    EXPECT_EQ(rig.screenAtRead(before + 4).row(10), placedWith(job.insertText, "1", job.insertTail));
-    EXPECT_NE(mem::fromCp437(job.insertTail).find(drivePart(job.drive)), std::string::npos);
-    EXPECT_EQ(rig.screenAtCommand(1).row(10), placedWith(job.progressText, "1 OF 1", job.progressTail));
-    EXPECT_NE(mem::fromCp437(job.progressTail).find(drivePart(job.drive)), std::string::npos);
-    EXPECT_EQ(rig.screenAtCommand(1).row(12), placed(job.runTimeText));
+    expectHeader(prompt, job.run.headerLines);
+    EXPECT_EQ(prompt.row(7), placed(job.run.countPrompt));
+    EXPECT_EQ(prompt.attrAt(1, 2), con::attribute(job.run.screenColour.fg, job.run.screenColour.bg));
+    EXPECT_EQ(rig.screenAtRead(before + 4).row(10), placedWith(job.run.insertText, "1", job.run.insertTail));
+    EXPECT_NE(mem::fromCp437(job.run.insertTail).find(drivePart(job.run.drive)), std::string::npos);
+    EXPECT_EQ(rig.screenAtCommand(1).row(10), placedWith(job.run.progressText, "1 OF 1", job.run.progressTail));
+    EXPECT_NE(mem::fromCp437(job.run.progressTail).find(drivePart(job.run.drive)), std::string::npos);
+    EXPECT_EQ(rig.screenAtCommand(1).row(12), placed(job.run.runTimeText));
 
-    EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{job.commandLine});
+    EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{job.run.commandLine});
     // Unattended: the drive of the job, the answers from the answer file, the output to NUL.
-    EXPECT_EQ(std::string(job.commandLine).substr(0, 9), "FORMAT " + drivePart(job.drive));
-    EXPECT_TRUE(std::string(job.commandLine).ends_with(" < C:\\KELTRO.DAT > NUL"));
-    const std::string closing = rig.pauseOf(job.afterDiskTicks).row(10);
+    EXPECT_EQ(std::string(job.run.commandLine).substr(0, 9), "FORMAT " + drivePart(job.run.drive));
+    EXPECT_TRUE(std::string(job.run.commandLine).ends_with(" < C:\\KELTRO.DAT > NUL"));
+    const std::string closing = rig.pauseOf(job.run.afterDiskTicks).row(10);
     if (dos5) {
-        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, job.drive));
-        EXPECT_EQ(closing, "                        REMOVE FORMATTED DISKETTE FROM " + drivePart(job.drive));
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, job.run.drive));
+        EXPECT_EQ(closing, "                        REMOVE FORMATTED DISKETTE FROM " + drivePart(job.run.drive));
     } else {
         EXPECT_EQ(rig.os().queriedDrives(), "");
         EXPECT_EQ(closing, placed(job.doneText));
-        EXPECT_NE(closing.find("FROM " + drivePart(job.drive)), std::string::npos);
+        EXPECT_NE(closing.find("FROM " + drivePart(job.run.drive)), std::string::npos);
     }
-    EXPECT_EQ(rig.pauseOf(36).row(7), placed(job.completeText));
+    EXPECT_EQ(rig.pauseOf(36).row(7), placed(job.run.completeText));
 }
 
 void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;
-    EngineRig rig;
+    ScreenRig rig;
     if (edition.openingNotice) rig.keys(" ");
     rig.keys(std::string(1, job.letter)).keys("x");
     if (dos5) rig.key(con::keyEsc);
     else rig.keys("G");
     EXPECT_EQ(rig.runEdition(edition), 0);
-    const std::string line = job.commandLine;
+    const std::string line = job.run.commandLine;
     EXPECT_NE(lower(line).find("a:"), std::string::npos);
     EXPECT_EQ(lower(line).substr(line.size() - 2), "/s");
-    expectHeader(rig.screenAtCommand(1), job.headerLines);
+    expectHeader(rig.screenAtCommand(1), job.run.headerLines);
     const std::vector<mem::CommandRun>& runs = rig.os().runs();
     if (dos5) {
         ASSERT_EQ(runs.size(), 2u);
@@ -101,28 +101,28 @@ void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job
 }
 
 void reformatFlow(const engine::Edition& edition, char opener, const engine::ReformatJob& job) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys(std::string(1, opener)).keys(std::string(1, job.letter)).keys("1\r ").key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(edition), 0);
     EXPECT_EQ(rig.unusedKeys(), 0u);
-    EXPECT_EQ(rig.screenAtRead(3).row(7), placed(job.countPrompt));
-    EXPECT_EQ(rig.screenAtRead(5).row(10), placedWith(job.insertText, "1", job.insertTail));
-    EXPECT_EQ(rig.screenAtCommand(1).row(10), placedWith(job.progressText, "1 OF 1", job.progressTail));
-    EXPECT_NE(mem::fromCp437(job.progressTail).find(drivePart(job.drive)), std::string::npos);
-    EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{job.commandLine});
-    EXPECT_EQ(std::string(job.commandLine).substr(0, 13), "FORMAT " + drivePart(job.drive) + "/Q/U");
-    EXPECT_TRUE(std::string(job.commandLine).ends_with(" < C:\\KELTRO.DAT > NUL"));
+    EXPECT_EQ(rig.screenAtRead(3).row(7), placed(job.run.countPrompt));
+    EXPECT_EQ(rig.screenAtRead(5).row(10), placedWith(job.run.insertText, "1", job.run.insertTail));
+    EXPECT_EQ(rig.screenAtCommand(1).row(10), placedWith(job.run.progressText, "1 OF 1", job.run.progressTail));
+    EXPECT_NE(mem::fromCp437(job.run.progressTail).find(drivePart(job.run.drive)), std::string::npos);
+    EXPECT_EQ(rig.interpreterLines(), std::vector<std::string>{job.run.commandLine});
+    EXPECT_EQ(std::string(job.run.commandLine).substr(0, 13), "FORMAT " + drivePart(job.run.drive) + "/Q/U");
+    EXPECT_TRUE(std::string(job.run.commandLine).ends_with(" < C:\\KELTRO.DAT > NUL"));
     // The drive check before FORMAT, and for the one-drive edition the diskette check after.
     const std::string closing = rig.pauseOf(36, 1).row(10);
     if (job.afterRun == engine::AfterRun::RemoveText) {
-        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, job.drive));
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, job.run.drive));
         EXPECT_EQ(closing, placed(job.removeText));
-        EXPECT_NE(closing.find("FROM " + drivePart(job.drive)), std::string::npos);
+        EXPECT_NE(closing.find("FROM " + drivePart(job.run.drive)), std::string::npos);
     } else {
-        EXPECT_EQ(rig.os().queriedDrives(), std::string(2, job.drive));
-        EXPECT_EQ(closing, "                        REMOVE FORMATTED DISKETTE FROM " + drivePart(job.drive));
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(2, job.run.drive));
+        EXPECT_EQ(closing, "                        REMOVE FORMATTED DISKETTE FROM " + drivePart(job.run.drive));
     }
-    EXPECT_EQ(rig.pauseOf(36, 2).row(7), placed(job.completeText));
+    EXPECT_EQ(rig.pauseOf(36, 2).row(7), placed(job.run.completeText));
     EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
 }
 
@@ -157,4 +157,4 @@ TEST(EveryJob, ClassicJobsRunWithTheirDoneLinesAndFileLine) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

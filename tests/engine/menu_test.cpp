@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "tests/engine/pictures.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/pictures/menus.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const std::string retryRow = "   Press ESC               Select Letter From A thru G:";
@@ -19,20 +19,20 @@ TEST(MainMenu, DrawsFrameEntriesHintsAndPromptInTheirColours) {
     for (const Case& c : {Case{&editions::tolmera, tolmeraMenu}, Case{&editions::keltro, keltroMenu},
                           Case{&editions::varnisk, varniskMenu}}) {
         SCOPED_TRACE(c.edition->name);
-        EngineRig rig;
+        ScreenRig rig;
         rig.key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(*c.edition), 0);
         EXPECT_SCREEN(rig.screenAtRead(1), c.picture);
         EXPECT_FALSE(rig.screenAtRead(1).cursorVisible);
     }
-    EngineRig rig;
+    ScreenRig rig;
     rig.key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     EXPECT_COLOURS(rig.screenAtRead(1), legend, menuColours);
 }
 
 TEST(MainMenu, StartUpShrinksMemoryAndWritesDirectly) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     EXPECT_EQ(rig.os().shrinks(), 1);
@@ -44,7 +44,7 @@ TEST(MainMenu, WrongKeyChangesOnlyThePromptLine) {
     for (con::Key wrong : {con::Key('x'), con::Key('1'), con::keyEnter, con::keyF1, con::keyUp, con::Key('H'),
                            con::Key(' ')}) {
         SCOPED_TRACE(wrong);
-        EngineRig rig;
+        ScreenRig rig;
         rig.key(wrong).key(wrong).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
         EXPECT_SCREEN(rig.screenAtRead(2), retried);
@@ -60,14 +60,14 @@ TEST(MainMenu, WrongKeyChangesOnlyThePromptLine) {
 TEST(MainMenu, LettersInEitherCaseStartTheirJobs) {
     // d and D both open job D's count prompt; g and G the reformat menu over the menu.
     for (const char* keys : {"d", "D"}) {
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys(keys).key(con::keyEsc).key(con::keyEsc);
         rig.runEdition(editions::tolmera);
         EXPECT_EQ(rig.screenAtRead(2).row(7), "               HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?")
             << keys;
     }
     for (const char* keys : {"g", "G"}) {
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys(keys).key(con::keyEsc).key(con::keyEsc);
         rig.runEdition(editions::tolmera);
         EXPECT_EQ(rig.screenAtRead(2).row(8), "            ║ │   ■ ■ ■    R E F O R M A T   M E N U    ■ ■ ■   │ ║  │")
@@ -93,7 +93,7 @@ TEST(FindJob, MatchesUpperAndLowerCaseOnly) {
 }
 
 TEST(ExitSequence, EscLeavesABlankYellowScreenWithTheCursorHome) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
@@ -106,7 +106,7 @@ TEST(ExitSequence, EscLeavesABlankYellowScreenWithTheCursorHome) {
 }
 
 TEST(ExitSequence, KeltroClosesTheMenuFromTheEdgesFirst) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::keltro), 0);
     // edgesIn: 21 steps, two ticks apart.
@@ -133,7 +133,7 @@ TEST(ExitSequence, KeltroClosesTheMenuFromTheEdgesFirst) {
 }
 
 TEST(ClassicMenu, NoticeOncePlainTitleEscIsWrongAndGExits) {
-    EngineRig rig;
+    ScreenRig rig;
     // Any key passes the notice; ESC is a wrong letter; a job and back; then G ends.
     rig.keys("x").key(con::keyEsc).keys("D0\r").keys("g");
     EXPECT_EQ(rig.runEdition(editions::keltroClassicA525), 0);
@@ -163,7 +163,7 @@ TEST(ClassicMenu, NoticeOncePlainTitleEscIsWrongAndGExits) {
 }
 
 TEST(MainMenu, KeyTypedDuringTheLastPauseIsTheNextOptionKey) {
-    EngineRig rig;
+    ScreenRig rig;
     // One diskette of job D; x typed during the completion pause gives the retry prompt.
     rig.keys("D1\r").keys(" ").typedDuringPause("x").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
@@ -171,4 +171,4 @@ TEST(MainMenu, KeyTypedDuringTheLastPauseIsTheNextOptionKey) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

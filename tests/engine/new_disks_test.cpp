@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "engine/constants.hpp"
-#include "tests/engine/pictures.hpp"
-#include "tests/engine/rig.hpp"
+#include "engine/texts.hpp"
+#include "tests/support/pictures/menus.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const engine::FormatJob& tolmeraJob(char letter) { return *engine::findJob(editions::tolmera, letter); }
 
 TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D2\r").keys("x").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
 
@@ -28,32 +28,7 @@ TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
 
                HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?
 )");
-    EXPECT_COLOURS(prompt, legend, R"(
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC)");
+    EXPECT_COLOURS(prompt, legend, colourMap('C'));
     EXPECT_TRUE(prompt.cursorVisible);
     EXPECT_EQ(prompt.cursorColumn, 67);
     EXPECT_EQ(prompt.cursorRow, 7);
@@ -74,32 +49,7 @@ CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
 
                     ( Or press ESC to stop the format run )
 )");
-    EXPECT_COLOURS(insert, legend, R"(
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
-CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC)");
+    EXPECT_COLOURS(insert, legend, colourMap('C', {{12, 20, 59, 'R'}}));
     EXPECT_FALSE(insert.cursorVisible);
 
     // While FORMAT runs: the progress line with the count as typed, and the estimate.
@@ -125,38 +75,13 @@ CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC
 }
 
 TEST(NewDisksScreens, FormatErrorWarningAndResumeLines) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D2\rx").keys("k").key(con::keyEsc);
     rig.os().exitCodes({4});
     rig.runEdition(editions::tolmera);
     const mem::Screen& warning = rig.screenAtRead(5);
     EXPECT_SCREEN(warning, standardWarningScreen);
-    EXPECT_COLOURS(warning, legend, R"(
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-ggggggggggRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRggggggggggggg
-gggggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCgggggggggggggg
-gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCggggggggggggg
-gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCggggggggggggg
-gggggggggCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCgggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
-gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg)");
+    EXPECT_COLOURS(warning, legend, standardWarningColours);
     // After the key: the resume lines, during the pause after the diskette.
     EXPECT_SCREEN(rig.screenAtPause(1), resumeLines);
     // No diskette check after a format error.
@@ -179,7 +104,7 @@ gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 }
 
 TEST(NewDisksScreens, DisketteWarningComposeRemovalAndCompletion) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D2\rx").keys("k").keys("y").key(con::keyEsc);
     rig.os().driveAnswers({false, true});
     rig.runEdition(editions::tolmera);
@@ -255,7 +180,7 @@ gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 }
 
 // The progress line of every command, as text.
-std::vector<std::string> progressLines(EngineRig& rig) {
+std::vector<std::string> progressLines(ScreenRig& rig) {
     std::vector<std::string> lines;
     for (int n = 1; n <= rig.commands(); ++n) lines.push_back(rig.screenAtCommand(n).row(10));
     return lines;
@@ -274,7 +199,7 @@ TEST(NewDisksCount, AnswersConvertToSixteenBitCountsShownAsTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("answer '") + c.typed + "'");
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D").keys(answer(c.typed)).keys(std::string(static_cast<size_t>(c.diskettes), ' ')).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
         EXPECT_EQ(rig.commands(), c.diskettes);
@@ -291,8 +216,27 @@ TEST(NewDisksCount, AnswersConvertToSixteenBitCountsShownAsTyped) {
     }
 }
 
+// The answer holds 65 characters: what is typed beyond them is not taken, and the progress
+// line shows the 65 as typed.
+TEST(NewDisksCount, TheAnswerHoldsSixtyFiveCharacters) {
+    ScreenRig rig;
+    const std::string typed = "1" + std::string(69, 'x');
+    rig.keys("D").keys(answer(typed)).keys(" ").key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    // At Enter: the prompt fills row 7 to column 66, the echo goes on from column 67 and
+    // wraps onto row 8.
+    const mem::Screen& full = rig.screenAtRead(1 + 70 + 1);
+    EXPECT_EQ(full.row(7), "               HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?  1" + std::string(13, 'x'));
+    EXPECT_EQ(full.row(8), std::string(51, 'x'));
+    ASSERT_EQ(rig.commands(), 1);
+    const mem::Screen& progress = rig.screenAtCommand(1);
+    EXPECT_EQ(progress.row(10) + progress.row(11),
+              "           -   NOW FORMATTING 720K DISKETTE # 1 OF 1" + std::string(64, 'x') + " ON DRIVE B:   -");
+    EXPECT_EQ(rig.unusedKeys(), 0u);
+}
+
 TEST(NewDisksCount, EscAtTheCountPromptFormatsNothing) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D12").key(con::keyEsc).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     EXPECT_EQ(rig.commands(), 0);
@@ -300,7 +244,7 @@ TEST(NewDisksCount, EscAtTheCountPromptFormatsNothing) {
 }
 
 TEST(NewDisksCount, ThousandsAreGroupedInTheNumberButTheCountStaysAsTyped) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D").keys(answer("1,200")).keys(std::string(1200, ' ')).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     ASSERT_EQ(rig.commands(), 1200);
@@ -317,7 +261,7 @@ TEST(NewDisksCount, ThousandsAreGroupedInTheNumberButTheCountStaysAsTyped) {
 }
 
 TEST(NewDisksCount, AColourTagInTheAnswerColoursTheProgressLine) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D").keys(answer("1<RED>")).keys(" ").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     const mem::Screen& progress = rig.screenAtCommand(1);
@@ -333,7 +277,7 @@ TEST(NewDisksStop, EscAtAnInsertLineEndsTheRunAtOnce) {
     };
     for (const Case& c : {Case{"", 0}, Case{" ", 1}, Case{"  ", 2}}) {
         SCOPED_TRACE(c.formatted);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D3\r").keys(c.insertKeys).key(con::keyEsc).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
         EXPECT_EQ(rig.commands(), c.formatted);
@@ -343,26 +287,29 @@ TEST(NewDisksStop, EscAtAnInsertLineEndsTheRunAtOnce) {
     }
 }
 
-TEST(NewDisksVerdict, ExitCodeFourWarnsAndEveryOtherCodeChecksTheDiskette) {
+TEST(NewDisksVerdict, CodeZeroChecksTheDisketteAndEveryOtherCodeWarns) {
     struct Case {
         int exitCode;
         bool ready;
         const char* queried;
         const char* row10;  // during the pause after the diskette
     };
+    const char* resume = "           The number of diskettes to format will continue as before.";
     const Case cases[] = {
-        {4, true, "", "           The number of diskettes to format will continue as before."},
+        {4, true, "", resume},
         {0, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},
-        {1, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},
-        {-1, true, "B", "                        REMOVE FORMATTED DISKETTE FROM B:"},  // cannot start: 1
-        {3, false, "B", "                     Please wait while I compose myself..."},
+        {1, true, "", resume},
+        {-1, true, "", resume},  // cannot start: 1
+        {3, false, "", resume},
+        {5, true, "", resume},   // FORMAT declined
+        {255, true, "", resume},
         {0, false, "B", "                     Please wait while I compose myself..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("exit code " + std::to_string(c.exitCode) + (c.ready ? ", ready" : ", not ready"));
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D1\r ");
-        if (c.exitCode == 4 || !c.ready) rig.keys("k");
+        if (c.exitCode != 0 || !c.ready) rig.keys("k");
         rig.key(con::keyEsc);
         rig.os().exitCodes({c.exitCode});
         rig.os().driveAnswers({c.ready});
@@ -375,7 +322,7 @@ TEST(NewDisksVerdict, ExitCodeFourWarnsAndEveryOtherCodeChecksTheDiskette) {
 }
 
 TEST(NewDisksTypeAhead, AKeyTypedDuringFormatAnswersTheNextInsertLine) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D3\r ").typedDuringCommand(" ").typedDuringCommand({con::keyEsc}).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     // The space typed during the first FORMAT starts the second; ESC typed during the second
@@ -394,7 +341,7 @@ TEST(NewDisksTypeAhead, EveryKeyWaitDiscardsWhatWasTypedDuringFormat) {
     };
     for (const Case& c : {Case{4, true}, Case{0, false}}) {
         SCOPED_TRACE(c.exitCode);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("D1\r ").typedDuringCommand("qq").keys("k").key(con::keyEsc);
         rig.os().exitCodes({c.exitCode});
         rig.os().driveAnswers({c.ready});
@@ -405,7 +352,7 @@ TEST(NewDisksTypeAhead, EveryKeyWaitDiscardsWhatWasTypedDuringFormat) {
 }
 
 TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("2\r ").keys(" ");
     rig.perform([](con::Console& c, sys::Services& s) {
         c.hideCursor();
@@ -420,14 +367,14 @@ TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
     EXPECT_EQ(rig.terminal().bells(), 3);             // before the prompt and after each diskette
 
     for (const char* typed : {"0\r", "abc\r"}) {
-        EngineRig early;
+        ScreenRig early;
         early.keys(typed);
         early.perform([](con::Console& c, sys::Services& s) {
             engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
         });
         EXPECT_FALSE(early.terminal().cursorVisible()) << typed;
     }
-    EngineRig stopped;
+    ScreenRig stopped;
     stopped.keys("1\r").key(con::keyEsc);
     stopped.perform([](con::Console& c, sys::Services& s) {
         engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
@@ -436,14 +383,14 @@ TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
 }
 
 TEST(NewDisksCommand, TheLineGoesToTheInterpreterUnchanged) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("D2\r  ").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     ASSERT_EQ(rig.os().runs().size(), 2u);
     for (const mem::CommandRun& run : rig.os().runs()) {
         EXPECT_EQ(run.kind, mem::CommandRun::Kind::Interpreter);
         EXPECT_EQ(run.path, comspec);
-        EXPECT_EQ(run.text, tolmeraJob('D').commandLine);
+        EXPECT_EQ(run.text, tolmeraJob('D').run.commandLine);
     }
     // The FORMAT runs with the progress screen standing and nothing typed in between.
     EXPECT_EQ(rig.terminal().handOffs(), 0);
@@ -453,7 +400,7 @@ TEST(NewDisksClassic, EveryDisketteEndsWithTheDoneLineWhateverTheExitCode) {
     const engine::Edition& classic = editions::keltroClassicA35;
     for (int exitCode : {0, 4, 1}) {
         SCOPED_TRACE(exitCode);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("x").keys("B2\r  ").keys("g");
         rig.os().exitCodes({exitCode, exitCode});
         EXPECT_EQ(rig.runEdition(classic), 0);
@@ -462,10 +409,10 @@ TEST(NewDisksClassic, EveryDisketteEndsWithTheDoneLineWhateverTheExitCode) {
         for (int n = 1; n <= 2; ++n)
             EXPECT_EQ(rig.screenAtPause(n).row(10), "                   - DONE -  REMOVE FORMATTED DISKETTE FROM B:");
         EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 55, 36}));
-        EXPECT_EQ(rig.os().runs()[0].text, engine::findJob(classic, 'B')->commandLine);
+        EXPECT_EQ(rig.os().runs()[0].text, engine::findJob(classic, 'B')->run.commandLine);
         EXPECT_EQ(rig.terminal().discardedKeys(), 0);
     }
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

@@ -1,13 +1,14 @@
 // The reformat menu over the saved main menu, its keys, the reformat run and its differences
 // from the new-diskette run, keltro's effects, and the saved screen's memory.
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include "editions/editions.hpp"
-#include "engine/constants.hpp"
-#include "tests/engine/pictures.hpp"
-#include "tests/engine/rig.hpp"
+#include "engine/texts.hpp"
+#include "tests/support/pictures/menus.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const engine::ReformatJob& reformatJob(const engine::Edition& edition, char letter) {
@@ -17,7 +18,7 @@ const engine::ReformatJob& reformatJob(const engine::Edition& edition, char lett
 }
 
 TEST(ReformatMenu, OpensOverTheMainMenuAndRestoresItByteForByte) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("xG").key(con::keyEsc).key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
     const mem::Screen& menu = rig.screenAtRead(3);
@@ -87,7 +88,7 @@ bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 }
 
 TEST(ReformatMenu, LeavesTheColourYellowOnBlue) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.key(con::keyEsc);
     rig.perform([](con::Console& c, sys::Services& s) {
         c.clearScreen(7, 0);
@@ -119,7 +120,7 @@ TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
         for (const engine::FormatJob& job : c.edition->jobs)
             if (job.kind == engine::JobKind::ReformatMenu) opener = &job;
         ASSERT_NE(opener, nullptr);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys(std::string(1, opener->letter)).key(c.key);
         if (c.job != 0) rig.keys("0\r");
         rig.key(con::keyEsc);
@@ -128,7 +129,7 @@ TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
         if (c.job == 0) {
             EXPECT_EQ(rig.reads(), 3);
         } else {
-            EXPECT_EQ(rig.screenAtRead(3).row(7), placed(reformatJob(*c.edition, c.job).countPrompt));
+            EXPECT_EQ(rig.screenAtRead(3).row(7), placed(reformatJob(*c.edition, c.job).run.countPrompt));
             EXPECT_EQ(rig.reads(), 5);
         }
         // Whichever way, the main menu comes back as it was, without a redraw.
@@ -139,7 +140,7 @@ TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
 }
 
 TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("GA2\r").keys(" ").keys(" ").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     const engine::ReformatJob& job = reformatJob(editions::tolmera, 'A');
@@ -183,7 +184,7 @@ TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
 )");
     EXPECT_EQ(rig.screenAtCommand(1).attrAt(13, 10), con::attribute(14, 0));
     EXPECT_EQ(rig.os().runs()[0].path, comspec);
-    EXPECT_EQ(rig.os().runs()[0].text, job.commandLine);
+    EXPECT_EQ(rig.os().runs()[0].text, job.run.commandLine);
     EXPECT_SCREEN(rig.screenAtPause(1), R"(
 
 
@@ -213,7 +214,7 @@ TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
 }
 
 TEST(ReformatRun, ADriveNotReadyIsToldOnceAndFormatRunsAnyway) {
-    EngineRig rig;
+    ScreenRig rig;
     // A key typed during the first FORMAT does not answer the second drive check.
     rig.keys("GB2\r ").typedDuringCommand("q").keys("k").key(con::keyEsc);
     rig.os().driveAnswers({true, false});
@@ -227,7 +228,7 @@ TEST(ReformatRun, ADriveNotReadyIsToldOnceAndFormatRunsAnyway) {
 }
 
 TEST(ReformatRun, TheWaitAtANotReadyDriveDiscardsTypedAheadKeys) {
-    EngineRig rig;
+    ScreenRig rig;
     // Two keys typed during the first FORMAT: one answers the next insert line, the other
     // must not answer the not-ready line.
     rig.keys("2\r ").typedDuringCommand("  ").keys("k");
@@ -258,7 +259,7 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edition->name) + " " + c.job);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("1\r ").keys("k");
         rig.os().exitCodes({4});
         rig.perform([&](con::Console& con, sys::Services& s) {
@@ -268,19 +269,38 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
         const mem::Screen& warning = rig.screenAtRead(4);
         EXPECT_EQ(warning.row(7), c.firstLine);
         EXPECT_EQ(warning.attrAt(12, 7), con::attribute(4, 0));
-        EXPECT_EQ(warning.row(8), "           REMOVE THIS DISKETTE & SET ASIDE UNTIL RUN IS COMPLETE.");
-        EXPECT_EQ(warning.row(13), "WHEN YOU HAVE REMOVED AND SET ASIDE THIS DISKETTE, PRESS ANY KEY TO CONTINUE...");
+        // Every other row is the standard warning's, in the reformat run's yellow.
+        EXPECT_SCREEN(warning, withRow(standardWarningScreen, 7, c.firstLine));
+        const std::string colours = recoloured(standardWarningColours, 'C', 'Y');
+        // The first line is red from its tag in column 11 to its end.
+        const size_t length = strlen(c.firstLine);
+        EXPECT_COLOURS(warning, legend,
+                       withRow(colours, 7, std::string(10, 'g') + std::string(length - 10, 'R') + std::string(80 - length, 'g')));
         // keltro's effect pauses come first; then the pause after the diskette, then the last.
         const mem::Screen& resumed = rig.screenAtPause(rig.terminal().count(mem::Moment::Pause) - 1);
-        EXPECT_EQ(resumed.row(10), "           The number of diskettes to format will continue as before.");
-        EXPECT_EQ(resumed.row(12), "                                  Please Wait...");
+        EXPECT_SCREEN(resumed, resumeLines);
         // A format error needs no removal line and no diskette check.
-        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, reformatJob(*c.edition, c.job).drive));
+        EXPECT_EQ(rig.os().queriedDrives(), std::string(1, reformatJob(*c.edition, c.job).run.drive));
+    }
+}
+
+// However the reformat menu is left, the main menu's colours are set again before it comes
+// back: a wrong key there writes its retry prompt and hints on blue, not on the run's black.
+TEST(ReformatMenu, AWrongKeyAfterwardsWritesThePromptInTheMenuColours) {
+    for (const char* keys : {"GB1\r ", "GB0\r", "G\x1b", "Gc", "GA1\r\x1b"}) {
+        SCOPED_TRACE(keys);
+        ScreenRig rig;
+        rig.keys(keys).keys("x").key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        const mem::Screen& retried = rig.screenAtRead(rig.reads());
+        EXPECT_SCREEN(retried, withRow(tolmeraMenu, 24, "   Press ESC               Select Letter From A thru G:"));
+        EXPECT_COLOURS(retried, legend, menuColours);
+        EXPECT_FALSE(retried.cursorVisible);
     }
 }
 
 TEST(ReformatRun, OneDriveEditionChecksTheDisketteAfterFormat) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("1\r ");
     rig.os().driveAnswers({true, true});
     rig.perform([](con::Console& c, sys::Services& s) {
@@ -295,7 +315,7 @@ TEST(ReformatRun, OneDriveEditionChecksTheDisketteAfterFormat) {
 TEST(ReformatRun, EndsAtOnceOnACountBelowOneOrEsc) {
     for (const char* typed : {"0\r", "-2\r", "\r", "40000\r", "\x1b"}) {
         SCOPED_TRACE(typed);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys("GA").keys(typed).key(con::keyEsc);
         rig.runEdition(editions::tolmera);
         EXPECT_EQ(rig.commands(), 0);
@@ -322,7 +342,7 @@ TEST(KeltroEffects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        EngineRig rig;
+        ScreenRig rig;
         rig.keys(c.keys).key(con::keyEsc);
         EXPECT_EQ(rig.runEdition(editions::keltro), 0);
         std::vector<uint32_t> expected = c.pauses;
@@ -333,7 +353,7 @@ TEST(KeltroEffects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
 }
 
 TEST(ReformatMenu, NoMemoryForTheSavedScreenEndsTheProgramWithCodeEight) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.os().failAllocation();
     rig.keys("G").key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(editions::tolmera), engine::allocationExitCode);
@@ -349,4 +369,4 @@ TEST(ReformatMenu, NoMemoryForTheSavedScreenEndsTheProgramWithCodeEight) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "tests/engine/pictures.hpp"
-#include "tests/engine/rig.hpp"
+#include "tests/support/pictures/menus.hpp"
+#include "tests/support/screen_rig.hpp"
 
-namespace enginetest {
+namespace screentest {
 namespace {
 
 const std::string formatOutput = "Insert new diskette for drive A:\r\nand press ENTER when ready...\r\n";
@@ -14,27 +14,9 @@ const std::string dirOutput =
     " Volume in drive A has no label\r\n Directory of A:\\\r\n\r\n"
     "COMMAND.COM     IO.SYS          MSDOS.SYS\r\n        3 file(s)      100000 bytes\r\n";
 
-TEST(SystemDisk, FormatAsksOnTheGreenScreenThenTheListingFollows) {
-    EngineRig rig;
-    rig.os().reply(0, formatOutput).reply(0, dirOutput, "q");
-    rig.keys("E").keys("x").key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
-
-    const mem::Screen& green = rig.screenAtCommand(1);
-    EXPECT_SCREEN(green, R"(
-
-              This file formats and checks new disks ** AT 1.2MEG **.
-           Insert a blank unformatted High Density floppy in drive [ A ].
-                 The system WILL be installed on this diskette.
-
-Insert new diskette for drive A:
-and press ENTER when ready...
-)");
-    EXPECT_COLOURS(green, legend, systemDiskColours);
-    EXPECT_FALSE(green.cursorVisible);
-
-    const mem::Screen& listing = rig.screenAtRead(2);
-    EXPECT_SCREEN(listing, R"(
+// The listing screen after a system diskette whose FORMAT ended with 0, DIR's lines on rows
+// 7 to 11, the ready line on row 14.
+const char* const dos5Listing = R"(
 
 
                ╔═════════════════════════════════════════════════╗
@@ -52,8 +34,8 @@ COMMAND.COM     IO.SYS          MSDOS.SYS
 
 
                 ( Press any key to return to the format menu )
-)");
-    EXPECT_COLOURS(listing, legend, R"(
+)";
+const char* const dos5ListingColours = R"(
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCYYYYYYYYYYYYYY
@@ -78,7 +60,32 @@ YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
-YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY)");
+YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY)";
+const char* const notMadeLine = "   This diskette did NOT become a system diskette...FORMAT failed!";
+const std::string notMadeColours = std::string(66, 'L') + std::string(14, 'Y');
+
+TEST(SystemDisk, FormatAsksOnTheGreenScreenThenTheListingFollows) {
+    ScreenRig rig;
+    rig.os().reply(0, formatOutput).reply(0, dirOutput, "q");
+    rig.keys("E").keys("x").key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+
+    const mem::Screen& green = rig.screenAtCommand(1);
+    EXPECT_SCREEN(green, R"(
+
+              This file formats and checks new disks ** AT 1.2MEG **.
+           Insert a blank unformatted High Density floppy in drive [ A ].
+                 The system WILL be installed on this diskette.
+
+Insert new diskette for drive A:
+and press ENTER when ready...
+)");
+    EXPECT_COLOURS(green, legend, systemDiskColours);
+    EXPECT_FALSE(green.cursorVisible);
+
+    const mem::Screen& listing = rig.screenAtRead(2);
+    EXPECT_SCREEN(listing, dos5Listing);
+    EXPECT_COLOURS(listing, legend, dos5ListingColours);
     // The key typed while DIR ran does not answer the last screen.
     EXPECT_EQ(rig.terminal().discardedKeys(), 1);
     EXPECT_NE(rig.screenAtRead(2).label.find("'x'"), std::string::npos);
@@ -86,9 +93,32 @@ YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
     EXPECT_SCREEN(rig.screenAtRead(3), tolmeraMenu);
 }
 
+// A FORMAT that failed, was not found or was abandoned made no boot disk: the same screen in
+// both generations but for the ready row, which says so on its row and in its colour.
+TEST(SystemDisk, AFailedFormatIsNotCalledABootDisk) {
+    for (int code : {1, 3, 4, 5, 255, -1}) {
+        SCOPED_TRACE("exit code " + std::to_string(code));
+        ScreenRig rig;
+        rig.os().reply(code, formatOutput).reply(0, dirOutput);
+        rig.keys("E").keys("x").key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        const mem::Screen& listing = rig.screenAtRead(2);
+        EXPECT_SCREEN(listing, withRow(dos5Listing, 14, notMadeLine));
+        EXPECT_COLOURS(listing, legend, withRow(dos5ListingColours, 14, notMadeColours));
+        EXPECT_SCREEN(rig.screenAtRead(3), tolmeraMenu);
+
+        ScreenRig classic;
+        classic.os().reply(code, formatOutput);
+        classic.keys(" ").keys("E").keys("x").keys("G");
+        EXPECT_EQ(classic.runEdition(editions::keltroClassicA35), 0);
+        EXPECT_SCREEN(classic.screenAtRead(3), withRow(classicListingScreen, 10, notMadeLine));
+        EXPECT_COLOURS(classic.screenAtRead(3), legend, withRow(classicListingColours, 10, notMadeColours));
+    }
+}
+
 TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
     const engine::FormatJob& job = *engine::findJob(editions::tolmera, 'F');
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("F").keys("x").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
     const std::vector<mem::CommandRun>& runs = rig.os().runs();
@@ -96,7 +126,7 @@ TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
     // FORMAT is found along PATH and run as a program, with the rest of its line.
     EXPECT_EQ(runs[0].kind, mem::CommandRun::Kind::File);
     EXPECT_EQ(runs[0].path, "C:\\DOS\\FORMAT.COM");
-    const std::string line = job.commandLine;
+    const std::string line = job.run.commandLine;
     EXPECT_FALSE(runs[0].text.empty());
     EXPECT_EQ(line.substr(line.size() - runs[0].text.size()), runs[0].text);
     // DIR is internal: the interpreter runs the listing line.
@@ -108,7 +138,7 @@ TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
 }
 
 TEST(SystemDisk, BothJobsShowTheSameListingScreen) {
-    EngineRig e, f;
+    ScreenRig e, f;
     e.os().reply(0).reply(0, dirOutput);
     f.os().reply(0).reply(0, dirOutput);
     e.keys("e").keys("x").key(con::keyEsc);
@@ -123,7 +153,7 @@ TEST(SystemDisk, BothJobsShowTheSameListingScreen) {
 TEST(SystemDisk, ALongListingScrollsTheReadyAndKeyLinesIntoView) {
     std::string longListing;
     for (int n = 1; n <= 20; ++n) longListing += "FILE" + std::to_string(n) + ".SYS\r\n";
-    EngineRig rig;
+    ScreenRig rig;
     rig.os().reply(0).reply(0, longListing);
     rig.keys("E").keys("x").key(con::keyEsc);
     rig.runEdition(editions::tolmera);
@@ -162,14 +192,14 @@ FILE20.SYS
 TEST(SystemDisk, ClassicRunsFormatThroughTheInterpreterAndWritesTheFileLine) {
     const engine::Edition& classic = editions::keltroClassicA35;
     const engine::FormatJob& job = *engine::findJob(classic, 'F');
-    EngineRig rig;
+    ScreenRig rig;
     rig.os().reply(0, formatOutput);
     rig.keys(" ").keys("F").keys("x").keys("G");
     EXPECT_EQ(rig.runEdition(classic), 0);
     ASSERT_EQ(rig.os().runs().size(), 1u);
     EXPECT_EQ(rig.os().runs()[0].kind, mem::CommandRun::Kind::Interpreter);
     EXPECT_EQ(rig.os().runs()[0].path, comspec);
-    EXPECT_EQ(rig.os().runs()[0].text, job.commandLine);
+    EXPECT_EQ(rig.os().runs()[0].text, job.run.commandLine);
     EXPECT_EQ(rig.terminal().handOffs(), 0);
     EXPECT_EQ(rig.screenAtCommand(1).row(6), "Insert new diskette for drive A:");
     const mem::Screen& listing = rig.screenAtRead(3);
@@ -178,7 +208,7 @@ TEST(SystemDisk, ClassicRunsFormatThroughTheInterpreterAndWritesTheFileLine) {
 }
 
 TEST(SystemDisk, KeltroDrawsItsBlindsOnceBeforeTheGreenScreen) {
-    EngineRig rig;
+    ScreenRig rig;
     rig.keys("E").keys("x").key(con::keyEsc);
     rig.runEdition(editions::keltro);
     // blinds: eight steps, two ticks apart, all before FORMAT; none before the listing.
@@ -189,4 +219,4 @@ TEST(SystemDisk, KeltroDrawsItsBlindsOnceBeforeTheGreenScreen) {
 }
 
 }  // namespace
-}  // namespace enginetest
+}  // namespace screentest

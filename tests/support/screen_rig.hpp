@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/engine.hpp"
 #include "platform/memory/expect.hpp"
 #include "platform/memory/rig.hpp"
+#include "tests/support/pictures/shared.hpp"
 
 namespace screentest {
 
@@ -49,6 +51,15 @@ public:
         return run([&](con::Console& c, sys::Services& s) { return engine::runEdition(c, s, edition); });
     }
 
+    // The n-th wait of this many ticks (effects wait in steps of one or two ticks, so the
+    // pauses of a run can be told from theirs).
+    const mem::Screen& pauseOf(uint32_t ticks, int nth = 1) {
+        const std::string label = "(" + std::to_string(ticks) + " ticks)";
+        for (const mem::Screen& s : terminal().snapshots())
+            if (s.moment == mem::Moment::Pause && s.label.find(label) != std::string::npos && --nth == 0) return s;
+        throw std::out_of_range("no such pause: " + label);
+    }
+
     // The lines handed to the command interpreter, in order (runs of other programs left out).
     std::vector<std::string> interpreterLines() {
         std::vector<std::string> lines;
@@ -57,6 +68,16 @@ public:
         return lines;
     }
 };
+
+// A placed text as its row reads on an otherwise blank row (texts without colour tags).
+inline std::string placed(const engine::PlacedText& t, const std::string& more = {}) {
+    std::string row = std::string(static_cast<size_t>(t.column - 1), ' ') + mem::fromCp437(t.text) + more;
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
+// The key script of a count answer: the text, then Enter.
+inline std::string answer(const std::string& typed) { return typed + "\r"; }
 
 // A picture (leading newline, one line per row) with one row replaced; row is 1-based.
 inline std::string withRow(std::string_view picture, int row, std::string_view text) {

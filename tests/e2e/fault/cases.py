@@ -85,16 +85,17 @@ def wait_file(pane, name, timeout=10.0):
 # ---- the cases ----------------------------------------------------------------------------------
 
 def case_child_killed(pane):
-    """The interpreter is killed mid-format: exit status 137 is not FORMAT's 4, so the run goes
-    on to the diskette check, which finds the diskette readable."""
+    """The interpreter is killed mid-format: a FORMAT that did not finish (status 137) is a
+    failed diskette, never a formatted one: the format-error warning, a key, the run goes on."""
     diskette_b(pane, formatted=True)
     comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\nexec sleep 30\n")
     pane.start(launcher(pane, "tolmera", f"export COMSPEC={shlex.quote(comspec)}"))
     one_diskette_of_720k(pane)
     pane.wait_for(PROGRESS)
     os.kill(int(wait_file(pane, "child.pid")), signal.SIGKILL)
-    rows = pane.wait_for(REMOVE, timeout=10, settle=0)
-    check(not any(FORMAT_ERROR in r for r in rows), "a killed child was taken for a format error")
+    rows = pane.wait_for(FORMAT_ERROR, timeout=10, settle=0)
+    check(not any(REMOVE in r for r in rows), "a killed child was taken for a formatted diskette")
+    pane.literal("x")
     pane.wait_for(COMPLETE, settle=0)
     end_normally(pane)
 
@@ -180,13 +181,13 @@ def case_unreadable_directory(pane):
 
 
 def case_no_comspec(pane):
-    """No COMSPEC at all: the unattended FORMAT cannot start (1, not 4), so the diskette check
-    runs and finds the unformatted diskette: the drive warning, a key, and the run goes on."""
+    """No COMSPEC at all: the unattended FORMAT cannot start (1), so the diskette failed: the
+    format-error warning without a diskette check, a key, and the run goes on."""
     diskette_b(pane, formatted=False)
     pane.start(launcher(pane, "tolmera", "unset COMSPEC comspec Comspec"))
     one_diskette_of_720k(pane)
-    rows = pane.wait_for(DRIVE_ERROR, timeout=10)
-    check(not any(FORMAT_ERROR in r for r in rows), "a missing interpreter was taken for a format error")
+    rows = pane.wait_for(FORMAT_ERROR, timeout=10)
+    check(not any(DRIVE_ERROR in r for r in rows), "a missing interpreter led to a diskette check")
     pane.literal("x")
     pane.wait_for(COMPLETE, settle=0)
     pane.wait_for(at_menu, timeout=10)

@@ -256,6 +256,7 @@ BANNER = [
     "               ╚═════════════════════════════════════════════════╝",
 ]
 READY = "   This diskette is now ready to use as boot disk...DON'T FORGET TO LABEL IT!"
+NOT_MADE = "   This diskette did NOT become a system diskette...FORMAT failed!"
 KEY_LINE = "                ( Press any key to return to the format menu )"
 
 
@@ -265,8 +266,8 @@ def mdir_rows(s):
     return out[:-1].split("\n") if out.endswith("\n") else out.split("\n")
 
 
-def listing_screen(listing):
-    rows = ["", ""] + BANNER + [""] + listing + ["", "", READY, "", "", KEY_LINE]
+def listing_screen(listing, ready=READY):
+    rows = ["", ""] + BANNER + [""] + listing + ["", "", ready, "", "", KEY_LINE]
     return "\n".join(rows)
 
 
@@ -301,7 +302,8 @@ def case_system_disk(launcher):
 
 
 def case_system_disk_unconfigured(launcher):
-    """Without system files FORMAT says so and fails; the listing screen follows."""
+    """Without system files FORMAT says so and fails; the listing screen follows, and does not
+    call the diskette a boot disk."""
     s = Session(launcher, "tolmera")
     try:
         s.wait_for(MENU)
@@ -315,7 +317,7 @@ def case_system_disk_unconfigured(launcher):
         check("Volume label" not in said, "FORMAT stopped there")
         mdir = mdir_rows(s)
         check(any("No files" in line for line in mdir), "the diskette holds nothing")
-        expect_screen(s, listing_screen([line.rstrip() for line in mdir]))
+        expect_screen(s, listing_screen([line.rstrip() for line in mdir], NOT_MADE))
         s.keys("k")
         s.wait_for(MENU)
     finally:

@@ -273,7 +273,8 @@ echo "Format complete"
     pane.keys("Enter")
     pane.wait_for("( Press any key to return to the format menu )")
     check(pane.read("comspec.log").startswith("[/C][format A:"), "the interpreter got " + pane.read("comspec.log"))
-    expect_same_screen(pane, "keltro-classic-a35", " e", 3, "the classic listing screen")
+    # The stand-in ends with 0: the listing screen calls the diskette a boot disk.
+    expect_same_screen(pane, "keltro-classic-a35", " e", 3, "the classic listing screen", ("0",))
 
 
 FINISH = b"\x1b[0m\x1b[r\x1b[?1049l\x1b[0;93;40m\x1b[2J\x1b[1;1H\x1b[?25h\x1b[0m"

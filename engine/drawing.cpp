@@ -1,4 +1,4 @@
-#include "engine/screen.hpp"
+#include "engine/drawing.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/memory/screen.hpp"
+#include "platform/memory/snapshot.hpp"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,8 @@
-// Screens after selected steps of each effect over rows filled with their own letter.
+// The console test's pictures: screens after selected steps of each effect over rows filled with their own letter.
+#pragma once
+
+namespace screentest {
+
 const char* const middleOutAfter0 = R"(
 AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA
 BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB
@@ -292,3 +296,5 @@ const char* const blindsAfter6 = R"(
        X       X       X       X       X       X       X       X       X       X
        Y       Y       Y       Y       Y       Y       Y       Y       Y       Y
 )";
+
+}  // namespace screentest

@@ -1,8 +1,8 @@
-#include "engine/run.hpp"
+#include "engine/counted_run.hpp"
 
-#include "engine/constants.hpp"
+#include "engine/texts.hpp"
 #include "engine/engine.hpp"
-#include "engine/screen.hpp"
+#include "engine/drawing.hpp"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ void askCount(con::Console& con, const PlacedText& prompt, Count& answer) {
 
 // The insert line and the stop hint. false when the operator pressed ESC; a key typed while
 // the previous diskette was formatting answers this at once.
-bool waitForDiskette(con::Console& con, const CountedRun& run, int16_t diskNumber) {
+bool waitForDiskette(con::Console& con, const RunTexts& run, int16_t diskNumber) {
     con.locate(run.insertText.column, run.insertText.row);
     con.say(run.insertText.text);
     con.sayNumber(diskNumber);
@@ -38,7 +38,7 @@ bool waitForDiskette(con::Console& con, const CountedRun& run, int16_t diskNumbe
     return con.readKey() != con::keyEsc;
 }
 
-void showProgress(con::Console& con, const CountedRun& run, int16_t diskNumber, const char* typedCount) {
+void showProgress(con::Console& con, const RunTexts& run, int16_t diskNumber, const char* typedCount) {
     con.locate(run.progressText.column, run.progressText.row);
     con.say(run.progressText.text);
     con.sayNumber(diskNumber);
@@ -48,7 +48,7 @@ void showProgress(con::Console& con, const CountedRun& run, int16_t diskNumber, 
     writeAt(con, run.runTimeText);
 }
 
-// The exit-code warning: the key wait throws away whatever was typed while FORMAT ran.
+// The warning for a diskette FORMAT did not finish: the key wait throws away whatever was typed while FORMAT ran.
 void showWarning(con::Console& con, const WarningScreen& warning) {
     for (const PlacedText& line : warning.lines) writeAt(con, line);
     emptyLine(con);
@@ -58,28 +58,32 @@ void showWarning(con::Console& con, const WarningScreen& warning) {
     for (const PlacedText& line : warning.resumeLines) writeAt(con, line);
 }
 
-void judgeDiskette(con::Console& con, sys::Services& sys, const CountedRun& run, uint8_t exitCode) {
+void judgeDiskette(con::Console& con, sys::Services& sys, const RunTexts& run, const RunRules& rules,
+                   uint8_t exitCode) {
     con.clearPlain();
-    if (run.rules.testExitCode && exitCode == warningExitCode && run.errorWarning != nullptr) {
+    // Any code but 0 is a diskette that did not get formatted: an interpreter that could not
+    // start (1), a break (3), an error (4) or a FORMAT that declined (5) alike. Calling such a
+    // diskette done would send the operator on with an untouched one.
+    if (rules.testExitCode && exitCode != 0 && run.errorWarning != nullptr) {
         showWarning(con, *run.errorWarning);
         return;
     }
-    if (run.rules.verdict == Verdict::DisketteCheck)
+    if (rules.verdict == Verdict::DisketteCheck)
         checkDiskette(con, sys, run.drive);
     else
-        writeAt(con, run.rules.closingLine);
+        writeAt(con, rules.closingLine);
 }
 
-void finishRun(con::Console& con, const CountedRun& run) {
+void finishRun(con::Console& con, const RunTexts& run, const RunRules& rules) {
     con.clearPlain();
     writeAt(con, run.completeText);
     con.pause(completePauseTicks);
-    if (run.rules.showCursorAtEnd) con.showCursor();
+    if (rules.showCursorAtEnd) con.showCursor();
 }
 
 }  // namespace
 
-void runCounted(con::Console& con, sys::Services& sys, const CountedRun& run) {
+void runCounted(con::Console& con, sys::Services& sys, const RunTexts& run, const RunRules& rules) {
     drawJobHeader(con, run.screenColour, run.headerLines);
     Count answer;
     askCount(con, run.countPrompt, answer);
@@ -89,16 +93,16 @@ void runCounted(con::Console& con, sys::Services& sys, const CountedRun& run) {
     for (int16_t diskNumber = 1;; ++diskNumber) {
         if (!waitForDiskette(con, run, diskNumber)) return;
         con.clearPlain();
-        if (run.rules.checkDriveFirst) checkDrive(con, sys, run.drive);
+        if (rules.checkDriveFirst) checkDrive(con, sys, run.drive);
         showProgress(con, run, diskNumber, answer.typed);
         const uint8_t exitCode = sys.runCommand(run.commandLine);
         con.resync();
-        judgeDiskette(con, sys, run, exitCode);
+        judgeDiskette(con, sys, run, rules, exitCode);
         con.beep();
         con.pause(run.afterDiskTicks);
         if (diskNumber == answer.count) break;
     }
-    finishRun(con, run);
+    finishRun(con, run, rules);
 }
 
 }  // namespace engine

@@ -1,19 +1,9 @@
 // The main menus as the operator sees them: text of every cell and, for tolmera, the colours;
 // and the screens the engine tests share with the editions' tests.
 #pragma once
-#include "tests/support/screens.hpp"
+#include "tests/support/pictures/shared.hpp"
 
-namespace enginetest {
-
-using screentest::classicListingColours;
-using screentest::classicListingScreen;
-using screentest::composeMyself;
-using screentest::disketteCheck;
-using screentest::disketteWarningA;
-using screentest::notReadyB;
-using screentest::resumeLines;
-using screentest::standardWarningScreen;
-using screentest::systemDiskColours;
+namespace screentest {
 
 inline constexpr const char* tolmeraMenu = R"(
  TOLMERA  Ver. 1.0
@@ -120,4 +110,4 @@ inline constexpr const char* varniskMenu = R"(
     To Exit
    Press ESC               Please Select Option Letter:
 )";
-}  // namespace enginetest
+}  // namespace screentest

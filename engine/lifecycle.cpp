@@ -1,6 +1,8 @@
-#include "engine/constants.hpp"
+// The program from start to end: start-up, the opening notice, the main menu and its option
+// letters, the jobs they start, and the exit sequence.
+#include "engine/texts.hpp"
 #include "engine/engine.hpp"
-#include "engine/screen.hpp"
+#include "engine/drawing.hpp"
 
 namespace engine {
 
@@ -74,6 +76,12 @@ uint8_t runExitSequence(con::Console& con, const Edition& edition) {
 }
 
 }  // namespace
+
+const FormatJob* findJob(const Edition& edition, con::Key key) {
+    for (const FormatJob& job : edition.jobs)
+        if (isLetterKey(key, job.letter)) return &job;
+    return nullptr;
+}
 
 uint8_t runEdition(con::Console& con, sys::Services& sys, const Edition& edition) {
     con.adoptCursor();

@@ -1,0 +1,99 @@
+// Which diskettes count as formatted in the DOS 5 editions: those whose FORMAT ended with code
+// 0. Any other code (1 from an interpreter that could not start, 3 from a break, 4 from an
+// error, 5 from a FORMAT that declined, 255, a child that could not even be started) brings the
+// job's warning; the diskette counts and the run goes on. The classic editions test no code.
+#include <gtest/gtest.h>
+
+#include "editions/editions.hpp"
+#include "tests/support/screen_rig.hpp"
+
+namespace screentest {
+namespace {
+
+const int failedCodes[] = {1, 3, 4, 5, 255, -1};  // -1: the command cannot be started
+
+TEST(FailedDiskette, TwoDriveReformatRunWarnsInsteadOfTheRemovalLine) {
+    for (int code : failedCodes) {
+        SCOPED_TRACE("exit code " + std::to_string(code));
+        ScreenRig rig;
+        // G, B, the count 2 and Enter, the first insert key; the warning's key; the second
+        // insert key; ESC at the main menu.
+        rig.keys("GB2\r ").keys("k").keys(" ").key(con::keyEsc);
+        rig.os().exitCodes({code, 0});
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        const mem::Screen& warning = rig.screenAtRead(6);
+        EXPECT_SCREEN(warning, standardWarningScreen);
+        EXPECT_COLOURS(warning, legend, recoloured(standardWarningColours, 'C', 'Y'));
+        EXPECT_SCREEN(rig.screenAtPause(1), resumeLines);
+        // The diskette counted: the second one is formatted and removed as usual.
+        EXPECT_EQ(rig.commands(), 2);
+        EXPECT_SCREEN(rig.screenAtPause(2), withRow("\n", 10, "                       REMOVE REFORMATTED DISKETTE FROM B:"));
+        EXPECT_EQ(rig.os().queriedDrives(), "BB");  // the drive checks before each FORMAT only
+        EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36, 36}));
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+    }
+}
+
+TEST(FailedDiskette, TwoDriveReformatRunWithCodeZeroShowsTheRemovalLine) {
+    ScreenRig rig;
+    rig.keys("GB1\r ").key(con::keyEsc);
+    rig.os().exitCodes({0});
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    const mem::Screen& removal = rig.screenAtPause(1);
+    EXPECT_SCREEN(removal, withRow("\n", 10, "                       REMOVE REFORMATTED DISKETTE FROM B:"));
+    EXPECT_COLOURS(removal, legend, colourMap('g', {{10, 24, 58, 'Y'}}));
+    EXPECT_EQ(rig.os().queriedDrives(), "B");
+    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36}));
+    EXPECT_EQ(rig.unusedKeys(), 0u);
+}
+
+TEST(FailedDiskette, Dos5NewDiskRunWarnsWithoutADisketteCheck) {
+    for (int code : failedCodes) {
+        SCOPED_TRACE("exit code " + std::to_string(code));
+        ScreenRig rig;
+        rig.keys("D2\r ").keys("k").keys(" ").key(con::keyEsc);
+        rig.os().exitCodes({code, 0});
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        const mem::Screen& warning = rig.screenAtRead(5);
+        EXPECT_SCREEN(warning, standardWarningScreen);
+        EXPECT_COLOURS(warning, legend, standardWarningColours);
+        EXPECT_SCREEN(rig.screenAtPause(1), resumeLines);
+        EXPECT_EQ(rig.commands(), 2);
+        // Only the second diskette is checked.
+        EXPECT_EQ(rig.os().queriedDrives(), "B");
+        EXPECT_SCREEN(rig.screenAtPause(2), withRow("\n", 10, "                        REMOVE FORMATTED DISKETTE FROM B:"));
+        EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 55, 36}));
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+    }
+}
+
+TEST(FailedDiskette, Dos5NewDiskRunWithCodeZeroChecksTheDiskette) {
+    ScreenRig rig;
+    rig.keys("D1\r ").key(con::keyEsc);
+    rig.os().exitCodes({0});
+    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    EXPECT_SCREEN(rig.screenAtQuery(1), disketteCheck);
+    const mem::Screen& removal = rig.screenAtPause(1);
+    EXPECT_SCREEN(removal, withRow("\n", 10, "                        REMOVE FORMATTED DISKETTE FROM B:"));
+    EXPECT_COLOURS(removal, legend, colourMap('g', {{10, 25, 57, 'C'}}));
+    EXPECT_EQ(rig.os().queriedDrives(), "B");
+    EXPECT_EQ(rig.unusedKeys(), 0u);
+}
+
+TEST(FailedDiskette, ClassicEditionsEndEveryDisketteWithTheDoneLine) {
+    for (int code : {0, 1, 3, 4, 5, 255, -1}) {
+        SCOPED_TRACE("exit code " + std::to_string(code));
+        ScreenRig rig;
+        rig.keys("x").keys("B1\r ").keys("g");
+        rig.os().exitCodes({code});
+        EXPECT_EQ(rig.runEdition(editions::keltroClassicA35), 0);
+        const mem::Screen& done = rig.screenAtPause(1);
+        EXPECT_SCREEN(done, withRow("\n", 10, "                   - DONE -  REMOVE FORMATTED DISKETTE FROM B:"));
+        EXPECT_COLOURS(done, legend, colourMap('g', {{10, 20, 62, 'C'}}));
+        EXPECT_EQ(rig.os().queriedDrives(), "");
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace screentest
