@@ -23,7 +23,7 @@ from tmuxpane import Failure, Pane  # noqa: E402
 check = host.check
 MENU = "Please Select Option Letter:"
 REMOVE = "REMOVE FORMATTED DISKETTE FROM B:"
-DRIVE_ERROR = "WARNING!  DRIVE B: DISKETTE FORMAT ERROR HAS OCCURRED!"
+FORMAT_ERROR = "A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE"
 NOT_READY_A = "DRIVE A: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY..."
 QUESTION = "and press ENTER when ready..."
 
@@ -120,7 +120,7 @@ NOTE = 'tolmera: COMSPEC was not set; "keltro-run tolmera" starts the edition wi
 
 
 def case_no_comspec_note(pane):
-    """No COMSPEC: the run goes on as without an interpreter (the drive warning), and after
+    """No COMSPEC: the command's exit code 1 is a failed diskette (the format warning), and after
     the end the note stands first on the restored terminal; a run that needed no command
     ends without it."""
     with open(pane.path("b.img"), "wb") as f:
@@ -129,7 +129,7 @@ def case_no_comspec_note(pane):
         f.write(f'drive b: file="{pane.path("b.img")}"\nmtools_skip_check=1\n')
     pane.start(launcher(pane, f"export MTOOLSRC={shlex.quote(pane.path('mtoolsrc'))}\nunset COMSPEC comspec"))
     one_diskette_of_720k(pane)
-    pane.wait_for(DRIVE_ERROR, timeout=20)
+    pane.wait_for(FORMAT_ERROR, timeout=20)
     pane.literal("x")
     pane.wait_for(MENU, timeout=20)
     pane.keys("Escape")
