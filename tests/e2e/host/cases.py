@@ -12,10 +12,9 @@ import argparse
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmuxpane import UNKNOWN, Failure, Pane, sig  # noqa: E402
+from tmuxpane import UNKNOWN, Failure, Pane, allow, sig, wait_until  # noqa: E402
 
 ARGS = None
 MENU_PROMPT = "Please Select Option Letter:"
@@ -37,7 +36,7 @@ def memory_screen(edition, keys, read, world=()):
     """world: memscreen's optional arguments, the exit codes of the commands and the answers
     of the drive queries."""
     out = subprocess.run([ARGS.memscreen, edition, keys, str(read), *world], capture_output=True,
-                         text=True, timeout=30, check=True).stdout
+                         text=True, timeout=allow(30), check=True).stdout
     text, rest = out.split("\n--\n")
     lines = rest.strip().split("\n")
     attrs = [[int(line[i:i + 2], 16) for i in range(0, 160, 2)] for line in lines[:25]]
@@ -46,11 +45,9 @@ def memory_screen(edition, keys, read, world=()):
     return rows, attrs, (int(cursor[1]), int(cursor[2]), cursor[3] == "1")
 
 
-def expect_same_screen(pane, edition, keys, read, title, world=()):
-    """The pane shows what the memory platform shows at that key read: every character, every
-    background, the foreground (and blink) of every cell that is not blank, the cursor's
-    visibility (and place, when shown)."""
-    rows, attrs, (cx, cy, visible) = memory_screen(edition, keys, read, world)
+def screen_differences(pane, rows, attrs, cursor):
+    """What differs between the pane and a memory screen; empty when they are the same."""
+    cx, cy, visible = cursor
     text = pane.text()
     cells = pane.cells()
     problems = []
@@ -74,8 +71,22 @@ def expect_same_screen(pane, edition, keys, read, title, world=()):
     if pvisible != visible or (visible and (px, py) != (cx, cy)):
         problems.append(f"cursor: want ({cx},{cy}) visible {visible}, got ({px},{py}) visible {pvisible}")
     if problems:
-        raise Failure(f"{title}: the pane differs from the memory platform\n" + "\n".join(problems)
-                      + "\n-- pane:\n" + "\n".join(text))
+        problems.append("-- pane:\n" + "\n".join(text))
+    return problems
+
+
+def expect_same_screen(pane, edition, keys, read, title, world=()):
+    """The pane comes to show what the memory platform shows at that key read: every
+    character, every background, the foreground (and blink) of every cell that is not blank,
+    the cursor's visibility (and place, when shown)."""
+    rows, attrs, cursor = memory_screen(edition, keys, read, world)
+    last = []
+
+    def same():
+        last[:] = screen_differences(pane, rows, attrs, cursor)
+        return not last
+    wait_until(same, f"{title}: the pane to show the memory platform's screen", 5.0,
+               report=lambda: "it differs\n" + "\n".join(last))
 
 
 # ---- what a program must leave behind -------------------------------------------------------------
@@ -128,8 +139,7 @@ def case_wrong_key_and_esc(pane):
     pane.keys("x")
     pane.wait_for(RETRY_G)
     expect_same_screen(pane, "tolmera", "x", 2, "after x")
-    pane.keys("F1")  # an extended key is a wrong key too
-    time.sleep(0.2)
+    pane.type_keys("F1", count=3)  # an extended key is a wrong key too
     expect_same_screen(pane, "tolmera", "xx", 3, "after F1")
     pane.keys("Escape")
     expect_exit_screen(pane)
@@ -141,14 +151,12 @@ def case_keltro_exit(pane):
     pane.keys("Escape")
     # The exit effect closes in from the edges: for a while the top row is already blank on
     # black while the middle still shows the menu.
-    end = time.time() + 3
-    seen = False
-    while time.time() < end and not seen:
+    def mid_effect():
         cells = pane.cells()
         top_blank = all(c.blank() and c.bg == 0 for c in cells[0])
-        seen = top_blank and any("FLOPPY" in "".join(c.ch for c in row) for row in cells)
-        time.sleep(0.02)
-    check(seen, "no step of the exit effect was seen")
+        return top_blank and any("FLOPPY" in "".join(c.ch for c in row) for row in cells)
+    wait_until(mid_effect, "a step of the exit effect (the top row blank on black, the menu's "
+               "FLOPPY still in the middle)", 3.0, interval=0.01)
     expect_exit_screen(pane)
 
 
@@ -180,8 +188,7 @@ def case_shrink(pane):
     pane.wait_for(MENU_PROMPT)
     pane.resize(60, 20)
     pane.wait_for("The terminal must be at least 80 columns by 25 rows.")
-    pane.keys("x")  # typed while the notice shows: not taken
-    time.sleep(0.5)
+    pane.type_keys("x")  # typed while the notice shows: not taken
     pane.resize(80, 25)
     pane.wait_for(MENU_PROMPT)
     expect_same_screen(pane, "tolmera", "", 1, "the menu repainted after the resize")
@@ -190,8 +197,10 @@ def case_shrink(pane):
 
 
 def case_eof(pane):
-    pane.start(program("tolmera"), stdin="(printf x; sleep 1)")
+    # The input ends once the test has seen the wrong-key line (it makes the file "seen").
+    pane.start(program("tolmera"), stdin="(printf x; while [ ! -e seen ]; do sleep 0.05; done)")
     pane.wait_for(RETRY_G)
+    open(pane.path("seen"), "w").close()
     check(pane.status() == 1, f"exit status {pane.status()}, not 1")
     expect_terminal_as_found(pane)
     check(any("tolmera: the keyboard input has ended; stopped" in r for r in pane.text()),
@@ -288,7 +297,7 @@ def case_exit_bytes(pane):
         out = pane.path(edition + ".out")
         with open(out, "wb") as f:
             r = subprocess.run([program(edition)], input=b"x\x1b", stdout=f, stderr=subprocess.PIPE,
-                               timeout=20, env=dict(os.environ, TERM="xterm-256color"))
+                               timeout=allow(20), env=dict(os.environ, TERM="xterm-256color"))
         data = open(out, "rb").read()
         check(r.returncode == 0, f"{edition}: exit status {r.returncode}: {r.stderr!r}")
         check(data.startswith(b"\x1b[?1049h\x1b[1;25r"), f"{edition}: no alternate screen at the start")
