@@ -79,11 +79,20 @@ def expect_same_screen(pane, edition, keys, read, title, world=()):
     """The pane comes to show what the memory platform shows at that key read: every
     character, every background, the foreground (and blink) of every cell that is not blank,
     the cursor's visibility (and place, when shown)."""
-    rows, attrs, cursor = memory_screen(edition, keys, read, world)
+    expect_memory_screen(pane, memory_screen(edition, keys, read, world), title)
+
+
+def expect_memory_screen(pane, memory, title, text=None):
+    """As expect_same_screen, for a memory screen fetched beforehand (so that a screen which
+    stands only for a while is not missed while the memory platform runs); text: the rows the
+    pane must show as well."""
+    rows, attrs, cursor = memory
     last = []
 
     def same():
         last[:] = screen_differences(pane, rows, attrs, cursor)
+        if not last and text is not None and pane.text() != text:
+            last[:] = ["-- want:", *text, "-- got:", *pane.text()]
         return not last
     wait_until(same, f"{title}: the pane to show the memory platform's screen", 5.0,
                report=lambda: "it differs\n" + "\n".join(last))
