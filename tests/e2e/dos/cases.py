@@ -47,7 +47,7 @@ def memory_run(edition, keys, *options):
         key_path = os.path.join(out, "keys")
         with open(key_path, "wb") as f:
             f.write(keys)
-        subprocess.run([MEMSCREENS, edition, key_path, out, *options], check=True)
+        subprocess.run([MEMSCREENS, "frames", edition, key_path, out, *options], check=True)
         runs = [l.split("\t") for l in open(os.path.join(out, "runs.txt"), encoding="latin-1").read().splitlines()]
         ending = open(os.path.join(out, "exit.txt"), "rb").read().split(b"\n", 1)
         return {

@@ -35,7 +35,7 @@ def check(condition, message):
 def memory_screen(edition, keys, read, world=()):
     """world: memscreen's optional arguments, the exit codes of the commands and the answers
     of the drive queries."""
-    out = subprocess.run([ARGS.memscreen, edition, keys, str(read), *world], capture_output=True,
+    out = subprocess.run([ARGS.memscreen, "screen", edition, keys, str(read), *world], capture_output=True,
                          text=True, timeout=allow(30), check=True).stdout
     text, rest = out.split("\n--\n")
     lines = rest.strip().split("\n")
