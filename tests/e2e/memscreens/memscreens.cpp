@@ -211,8 +211,9 @@ void writeFrame(std::ofstream& out, const mem::Screen& s) {
 }
 
 int framesUsage() {
-    std::fprintf(stderr, "usage: memscreens frames EDITION KEYFILE OUTDIR [--code N] [--drive 0|1] "
-                         "[--output TEXT] [--typed TEXT] [--comspec PATH] [--file NAME] [--fail-allocation]\n");
+    std::fprintf(stderr,
+                 "usage: memscreens frames EDITION KEYFILE OUTDIR [--code N] [--drive 0|1] "
+                 "[--output TEXT] [--typed TEXT] [--comspec PATH] [--file NAME] [--fail-allocation]\n");
     return 2;
 }
 
@@ -254,7 +255,8 @@ int frames(int argc, char** argv) {
     std::ofstream runs(outDir + "/runs.txt", std::ios::binary);
     for (const mem::CommandRun& r : os.runs())
         runs << (r.kind == mem::CommandRun::Kind::Interpreter ? 'I' : 'F') << '\t' << r.path << '\t' << r.text << '\n';
-    std::ofstream(outDir + "/exit.txt", std::ios::binary) << ending.code << '\n' << ending.message;
+    std::ofstream(outDir + "/exit.txt", std::ios::binary) << ending.code << '\n'
+                                                          << ending.message;
     return 0;
 }
 
