@@ -12,6 +12,7 @@ import argparse
 import os
 import subprocess
 import sys
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmuxpane import UNKNOWN, Failure, Pane, allow, sig, wait_until  # noqa: E402
@@ -45,11 +46,33 @@ def memory_screen(edition, keys, read, world=()):
     return rows, attrs, (int(cursor[1]), int(cursor[2]), cursor[3] == "1")
 
 
-def screen_differences(pane, rows, attrs, cursor):
-    """What differs between the pane and a memory screen; empty when they are the same."""
+def memory_screen_soon(edition, keys, read, world=()):
+    """memory_screen started now in the background; returns the function that waits for it.
+    A case that looks at a screen which stands only for a while starts this before it waits
+    for the screen, so that the look is not held up by the memory platform's run."""
+    result = {}
+
+    def fetch():
+        try:
+            result["screen"] = memory_screen(edition, keys, read, world)
+        except Exception as e:  # handed to the waiting side
+            result["error"] = e
+    worker = threading.Thread(target=fetch, daemon=True)
+    worker.start()
+
+    def wait():
+        worker.join()
+        if "error" in result:
+            raise result["error"]
+        return result["screen"]
+    return wait
+
+
+def screen_differences(look, rows, attrs, cursor):
+    """What differs between a look at the pane (Pane.look) and a memory screen; empty when
+    they are the same."""
     cx, cy, visible = cursor
-    text = pane.text()
-    cells = pane.cells()
+    text, cells, (px, py, pvisible) = look
     problems = []
     for r in range(25):
         want = rows[r].ljust(80)
@@ -67,7 +90,6 @@ def screen_differences(pane, rows, attrs, cursor):
                 problems.append(f"row {r + 1} column {c + 1} {want[c]!r}: want fg {fg} bg {bg} "
                                 f"blink {blink}, got fg {cell.fg} bg {cell.bg} blink {cell.blink}")
                 break
-    px, py, pvisible = pane.cursor()
     if pvisible != visible or (visible and (px, py) != (cx, cy)):
         problems.append(f"cursor: want ({cx},{cy}) visible {visible}, got ({px},{py}) visible {pvisible}")
     if problems:
@@ -82,17 +104,20 @@ def expect_same_screen(pane, edition, keys, read, title, world=()):
     expect_memory_screen(pane, memory_screen(edition, keys, read, world), title)
 
 
-def expect_memory_screen(pane, memory, title, text=None):
-    """As expect_same_screen, for a memory screen fetched beforehand (so that a screen which
-    stands only for a while is not missed while the memory platform runs); text: the rows the
-    pane must show as well."""
-    rows, attrs, cursor = memory
+def expect_memory_screen(pane, memory, title, text=None, first=None):
+    """As expect_same_screen, for a memory screen fetched beforehand (memory: the screen, or
+    the function memory_screen_soon returned); text: the rows the pane must show as well;
+    first: a look taken earlier, compared before the pane is looked at again (for a screen
+    that stands only for a while)."""
+    rows, attrs, cursor = memory() if callable(memory) else memory
     last = []
+    looks = [first] if first is not None else []
 
     def same():
-        last[:] = screen_differences(pane, rows, attrs, cursor)
-        if not last and text is not None and pane.text() != text:
-            last[:] = ["-- want:", *text, "-- got:", *pane.text()]
+        look = looks.pop() if looks else pane.look()
+        last[:] = screen_differences(look, rows, attrs, cursor)
+        if not last and text is not None and look[0] != text:
+            last[:] = ["-- want:", *text, "-- got:", *look[0]]
         return not last
     wait_until(same, f"{title}: the pane to show the memory platform's screen", 5.0,
                report=lambda: "it differs\n" + "\n".join(last))

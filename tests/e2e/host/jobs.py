@@ -22,7 +22,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import cases as host  # noqa: E402
-from tmuxpane import Failure, Pane, allow  # noqa: E402
+from tmuxpane import Failure, Pane, allow, wait_until  # noqa: E402
 
 check = host.check
 ANSWER_FILE = os.path.join(HERE, "..", "..", "..", "dist", "KELTRO.DAT")
@@ -163,9 +163,14 @@ def count_answer(pane, prompt, count):
 def closing(pane, placed, edition, keys, pause, codes, drives, title):
     """A screen that stands through a pause: only the texts `placed` (column, row, text), and
     what the memory platform shows at its pause number `pause` for the same keys and world."""
-    memory = host.memory_screen(edition, keys, f"p{pause}", (codes, drives))
-    pane.wait_for(placed[-1][2], timeout=10, settle=0.05)
-    host.expect_memory_screen(pane, memory, title, text=picture(*placed))
+    memory = host.memory_screen_soon(edition, keys, f"p{pause}", (codes, drives))
+    awaited = placed[-1][2]
+
+    def shown():
+        look = pane.look()
+        return look if any(awaited in row for row in look[0]) else None
+    look = wait_until(shown, f"the screen to show {awaited!r}", 10.0)
+    host.expect_memory_screen(pane, memory, title, text=picture(*placed), first=look)
 
 
 def diskette_warning(pane, edition, keys, read, drive, drives):

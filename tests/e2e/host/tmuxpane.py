@@ -151,8 +151,13 @@ class Pane:
         self.name = name
         self.columns, self.rows = columns, rows
         self.dir = tempfile.mkdtemp(prefix=f"host-e2e-{name}-")
-        # In the pane's folder, so it goes with it (tmux leaves its socket behind).
+        # In the pane's folder, so it goes with it (tmux leaves its socket behind); a socket's
+        # path has room for about 100 bytes, so a deep temporary folder gets a short one.
         self.socket = os.path.join(self.dir, "tmux.socket")
+        if len(self.socket) > 100:
+            self.socket_dir = tempfile.mkdtemp(prefix="tmux-", dir="/tmp")
+            self.socket = os.path.join(self.socket_dir, "socket")
+            reap_on_exit(self.socket_dir)
         reap_on_exit(self.dir, self.socket)
         self.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color"}
         self.env.update(env or {})
@@ -264,6 +269,12 @@ exec sleep 600
         state = [None, None, False]
         return [parse_cells(line, self.columns, state) for line in lines]
 
+    def look(self):
+        """The screen at one moment: (text rows, cells, cursor), text and colours from a single
+        capture, so they cannot come from two different screens."""
+        cells = self.cells()
+        return ["".join(c.ch for c in row).rstrip() for row in cells], cells, self.cursor()
+
     def info(self, fmt):
         return self.tmux("display-message", "-p", fmt).strip()
 
@@ -290,6 +301,8 @@ exec sleep 600
             if not check(rows):
                 state["last"] = None
                 return None
+            if settle <= 0:
+                return rows  # a screen that may stand only briefly: the first sight of it
             if rows != state["last"]:
                 state["last"], state["since"] = rows, now
                 return None
@@ -343,6 +356,8 @@ exec sleep 600
                 except OSError:
                     pass
         shutil.rmtree(self.dir, ignore_errors=True)
+        if getattr(self, "socket_dir", None):
+            shutil.rmtree(self.socket_dir, ignore_errors=True)
 
     def __enter__(self):
         return self
