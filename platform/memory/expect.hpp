@@ -30,7 +30,7 @@ inline ::testing::AssertionResult screenMatches(const char* screenExpr, const ch
 inline ::testing::AssertionResult coloursMatch(const char* screenExpr, const char*, const char*, const Screen& s,
                                                const Legend& legend, std::string_view picture) {
     if (auto report = pictureMismatch(s.colours(legend), picture,
-                                      std::string(screenExpr) + " (colours): " + describe(s)))
+                                      std::string(screenExpr).append(" (colours): ").append(describe(s))))
         return ::testing::AssertionFailure() << *report;
     return ::testing::AssertionSuccess();
 }

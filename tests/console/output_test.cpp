@@ -135,7 +135,7 @@ TEST(Wrap, ColumnEightyMovesToTheNextRow) {
         c.say("abcd");
     });
     const mem::Screen s = rig.screen();
-    EXPECT_EQ(s.row(3), std::string(77, ' ') + "abc");
+    EXPECT_EQ(s.row(3), std::string(77, ' ').append("abc"));
     EXPECT_EQ(s.row(4), "d");
     EXPECT_EQ(s.cursorColumn, 2);
     EXPECT_EQ(s.cursorRow, 4);
@@ -164,7 +164,7 @@ TEST(Scroll, WrapFromTheLastCellScrollsOnce) {
     });
     const mem::Screen s = rig.screen();
     EXPECT_EQ(rig.terminal().scrolls(), 1);
-    EXPECT_EQ(s.row(24), std::string(79, 'Y') + "z");
+    EXPECT_EQ(s.row(24), std::string(79, 'Y').append("z"));
     EXPECT_EQ(s.row(25), "");
     EXPECT_EQ(s.attrAt(1, 25), 0x03) << "scrolled in the normal colour, not the tag's";
     EXPECT_EQ(s.cursorColumn, 1);

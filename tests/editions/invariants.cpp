@@ -167,7 +167,7 @@ TEST_P(EditionTable, ReformatMenuAndJobsShareTheirFixedValues) {
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->column, 20);
         EXPECT_GT(entry->row, menu.titleRow);
-        EXPECT_TRUE(startsWith(entry->text, std::string(1, job.letter) + "  =  REFORMAT ANY DENSITY  "));
+        EXPECT_TRUE(startsWith(entry->text, std::string(1, job.letter).append("  =  REFORMAT ANY DENSITY  ")));
         // The letters of the entries are matched against upper- and lower-case keys.
         EXPECT_EQ(back.count(static_cast<con::Key>(job.letter)), 0u);
         EXPECT_EQ(back.count(static_cast<con::Key>(job.letter + 32)), 0u);

@@ -17,19 +17,23 @@
 
 namespace {
 
+std::string treeTop;
+
+void removeTree() {
+    std::error_code ignored;
+    std::filesystem::remove_all(treeTop, ignored);
+}
+
 struct Tree {
     std::string top, c, d;
     Tree() {
-        char pattern[] = "/tmp/keltro-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) fuzz::fail("no temporary folder");
+        std::string pattern = (std::filesystem::temp_directory_path() / "keltro-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) fuzz::fail("no temporary folder");
         top = pattern;
-        // Gone again when the run ends (the replay returns from main, libFuzzer calls exit).
-        static std::string made;
-        made = top;
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(made, ignored);
-        });
+        // A fuzzer leaves by exit() when its time is up; a crash leaves the folder to the
+        // temporary folder tools/fuzz gives it.
+        treeTop = top;
+        std::atexit(removeTree);
         c = top + "/c";
         d = top + "/d";
         const std::string outside = top + "/outside";

@@ -42,11 +42,12 @@ def memory_run(edition, keys, *options):
     """The memory platform's screens and commands for the same keys."""
     check(MEMSCREENS and os.path.exists(MEMSCREENS), f"memory helper missing: {MEMSCREENS!r}")
     out = tempfile.mkdtemp(prefix="memscreens-")
+    dosbox.reap_on_exit(out)
     try:
         key_path = os.path.join(out, "keys")
         with open(key_path, "wb") as f:
             f.write(keys)
-        subprocess.run([MEMSCREENS, edition, key_path, out, *options], check=True)
+        subprocess.run([MEMSCREENS, "frames", edition, key_path, out, *options], check=True)
         runs = [l.split("\t") for l in open(os.path.join(out, "runs.txt"), encoding="latin-1").read().splitlines()]
         ending = open(os.path.join(out, "exit.txt"), "rb").read().split(b"\n", 1)
         return {
@@ -288,7 +289,7 @@ def keys_from_nul():
     of wrong keys."""
     s = session("nul", "TOLMERA.COM")
     try:
-        s.run(["KEYDUMP", "RUNNER TOLMERA.COM < NUL"], timeout=30)
+        s.run(["KEYDUMP", "RUNNER TOLMERA.COM < NUL"], timeout=10)
         check(s.exit_code() == 1, f"exit code {s.exit_code()}, expected 1")
         check(s.screens() == [], f"{len(s.screens())} reads from NUL")
     finally:
@@ -380,7 +381,7 @@ def keyboard_discard():
         s.floppy("B", 1440)
         s.write("CMDRC.TXT", "4")
         # D, 1, Enter, the insert key, then x typed ahead; space and ESC come after the flush.
-        s.run([f"SET COMSPEC={s.comspec}", "KEYDUMP 20 1B", "STUFF 44 31 0D 20 78", "RUNNER TOLMERA.COM"], timeout=30)
+        s.run([f"SET COMSPEC={s.comspec}", "KEYDUMP 20 1B", "STUFF 44 31 0D 20 78", "RUNNER TOLMERA.COM"], timeout=10)
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         screens = s.screens()
         memory = memory_run("tolmera", b"D1\r  " + ESC, "--code", "4", "--typed", "x")

@@ -9,7 +9,11 @@ run; the memory platform's helper writes the same format.
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
+from tmuxpane import allow, reap_on_exit  # noqa: E402
 
 FRAME = 4004
 COLUMNS, ROWS = 80, 25
@@ -97,6 +101,7 @@ class Session:
     def __init__(self, build_dir, name="run"):
         self.build_dir = build_dir
         self.dir = tempfile.mkdtemp(prefix=f"dosbox-{name}-")
+        reap_on_exit(self.dir)
         self.mounts = []
         self.lines = []
         self.keys = b""
@@ -139,9 +144,11 @@ class Session:
         self.keys = keys
         self.write(name, keys)
 
-    def run(self, commands, timeout=60, machine="svga_s3"):
+    def run(self, commands, timeout=20, machine="svga_s3"):
         """Runs the batch lines in [autoexec] with C: current, then leaves DOSBox. machine
-        "hercules" gives a monochrome adapter (text mode 7, video memory at B000)."""
+        "hercules" gives a monochrome adapter (text mode 7, video memory at B000). timeout:
+        about what the batch takes on a quiet machine, scaled like every deadline of the cases
+        (a whole DOS machine is emulated: a loaded host slows it most)."""
         conf = self.path("dosbox.conf")
         with open(conf, "w") as f:
             f.write("[sdl]\noutput=surface\nusescancodes=false\n"
@@ -158,10 +165,13 @@ class Session:
                 f.write(c + "\n")
             f.write("exit\n")
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        result = subprocess.run(["timeout", "-k", "3", str(timeout), "dosbox", "-conf", conf, "-noconsole", "-exit"],
+        limit = allow(timeout)
+        result = subprocess.run(["timeout", "-k", "3", str(limit), "dosbox", "-conf", conf, "-noconsole", "-exit"],
                                 env=env, cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if result.returncode == 124:
+            raise AssertionError(f"waited {limit:.0f} s for DOSBox to run the batch {commands} and exit")
         if result.returncode != 0:
-            raise AssertionError(f"dosbox ended with status {result.returncode} (124: timed out)")
+            raise AssertionError(f"DOSBox ended with status {result.returncode} running the batch {commands}")
 
     def exit_code(self):
         """The code RUNNER wrote for the program it ran."""

@@ -15,12 +15,11 @@ import shlex
 import signal
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "host"))
 import cases as host  # noqa: E402
-from tmuxpane import Failure, Pane  # noqa: E402
+from tmuxpane import Failure, Pane, allow, wait_until  # noqa: E402
 
 MENU = "Please Select Option Letter:"
 RETRY = "Select Letter From A thru G:"
@@ -35,6 +34,7 @@ check = host.check
 
 
 def at_menu(rows):
+    """the main menu or its wrong-key line"""
     return any(MENU in r or RETRY in r for r in rows)
 
 
@@ -43,7 +43,7 @@ def diskette_b(pane, formatted):
     image = pane.path("b.img")
     if formatted:
         subprocess.run(["mformat", "-i", image, "-C", "-f", "1440", "::"], check=True,
-                       capture_output=True, timeout=30)
+                       capture_output=True, timeout=allow(30))
     else:
         with open(image, "wb") as f:
             f.truncate(1474560)
@@ -74,12 +74,18 @@ def end_normally(pane):
 
 
 def wait_file(pane, name, timeout=10.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        if os.path.exists(pane.path(name)) and os.path.getsize(pane.path(name)) > 0:
-            return pane.read(name)
-        time.sleep(0.03)
-    raise Failure(f"{name} never appeared; the screen:\n" + "\n".join(pane.text()))
+    return pane.wait_file(name, timeout)
+
+
+def waiting_at_terminal(pid, command):
+    """Whether process pid runs command and sleeps (in its read of the terminal)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            stat = f.read()
+    except OSError:
+        return False
+    name, state = stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2]
+    return name == command and state == "S"
 
 
 # ---- the cases ----------------------------------------------------------------------------------
@@ -104,20 +110,23 @@ def case_interpreter_waits_for_a_key(pane):
     """An interpreter that waits for a key at the terminal: the program waits with it (its
     progress screen stays), takes none of the keys meant for it, and goes on once it ends."""
     diskette_b(pane, formatted=True)
-    comspec = pane.write_script("comspec.sh", "#!/bin/sh\n"
-                                "dd bs=1 count=1 </dev/tty >got 2>/dev/null\nexit 0\n")
+    comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\n"
+                                "exec dd bs=1 count=1 </dev/tty >got 2>/dev/null\n")
     pane.start(launcher(pane, "tolmera", f"export COMSPEC={shlex.quote(comspec)}"))
     one_diskette_of_720k(pane)
     pane.wait_for(PROGRESS)
-    time.sleep(1.0)
-    check(any(PROGRESS in r for r in pane.text()), "the program did not wait for its interpreter")
+    child = int(wait_file(pane, "child.pid"))
+    wait_until(lambda: waiting_at_terminal(child, "dd"), "the interpreter (dd) to wait for a key", 10.0)
+    check(any(PROGRESS in r for r in pane.text()), "the program did not wait for its interpreter:\n"
+          + "\n".join(pane.text()))
     pane.literal("k")
     # A terminal left in line mode for the child needs the line ended as well.
-    time.sleep(0.5)
-    if not os.path.exists(pane.path("got")) or not pane.read("got"):
+    tty = pane.info("#{pane_tty}")
+    with open(tty) as t:
+        modes = subprocess.run(["stty", "-a"], stdin=t, capture_output=True, text=True, timeout=allow(10)).stdout
+    if "-icanon" not in modes.split():
         pane.keys("Enter")
-    check(pane.read("got").startswith("k") if os.path.exists(pane.path("got")) else False,
-          "the interpreter never got the key")
+    check(wait_file(pane, "got").startswith("k"), "the interpreter never got the key")
     pane.wait_for(REMOVE, timeout=10, settle=0)
     end_normally(pane)
 
@@ -154,7 +163,9 @@ def path_case(path_setting, expect_found, messages):
             check(wait_file(pane, "format.args").strip() == "A:/U/S", f"FORMAT got {pane.read('format.args')!r}")
         else:
             check(not os.path.exists(pane.path("format.args")), "a FORMAT ran that should not have been found")
-        written = pane.read("output.log")
+        # The log is written by a process of its own: read it once it has caught up with the screen.
+        written = wait_until(lambda: LISTING_KEY in pane.read("output.log") and pane.read("output.log"),
+                             f"the logged output to reach {LISTING_KEY!r}", 10.0)
         for m in messages:
             check(m in written, f"{m!r} was never written")
         if not messages:
@@ -175,7 +186,8 @@ def case_unreadable_directory(pane):
     system_job(pane)
     check(wait_file(pane, "format.args").strip() == "A:/U/S", f"FORMAT got {pane.read('format.args')!r}")
     wait_file(pane, "comspec.args")
-    pane.wait_for(lambda rows: any(LISTING_KEY in r for r in rows) or any("DIR" in r for r in rows), timeout=10)
+    pane.wait_for(lambda rows: any(LISTING_KEY in r for r in rows) or any("DIR" in r for r in rows), timeout=10,
+                  awaited=f"the listing's {LISTING_KEY!r} or the interpreter's DIR")
     pane.literal("x")
     end_normally(pane)
 

@@ -12,13 +12,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-WAIT = 20.0  # seconds any one screen may take to appear
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
+from tmuxpane import Failure, allow, reap_on_exit, wait_until  # noqa: E402
 
-
-class Failure(Exception):
-    pass
+WAIT = 20.0  # seconds any one screen may take to appear on a quiet machine (scaled: tmuxpane)
 
 
 class Session:
@@ -26,6 +24,7 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix="floppy-e2e-")
         self.work = os.path.join(self.tmp, "work")
         self.sock = os.path.join(self.tmp, "tmux.sock")
+        reap_on_exit(self.tmp, self.sock)
         self.log = os.path.join(self.tmp, "terminal.log")
         extra = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
         command = f"env {extra} {shlex.quote(launcher)} --work {shlex.quote(self.work)} {edition}"
@@ -36,7 +35,7 @@ class Session:
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.sock, *args], check=True, capture_output=True,
-                              text=True, timeout=10).stdout
+                              text=True, timeout=allow(10)).stdout
 
     def screen(self):
         return self.tmux("capture-pane", "-p")
@@ -49,13 +48,9 @@ class Session:
         self.tmux("send-keys", *keys)
 
     def wait_for(self, text, timeout=WAIT):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            shown = self.screen()
-            if text in shown:
-                return shown
-            time.sleep(0.05)
-        raise Failure(f"never saw {text!r}; the screen was:\n{self.screen()}")
+        return wait_until(lambda: (lambda shown: text in shown and shown)(self.screen()),
+                          f"the screen to show {text!r}", timeout, interval=0.05,
+                          report=lambda: f"the screen was:\n{self.screen()}")
 
     def terminal_output(self):
         with open(self.log, "rb") as f:
@@ -74,7 +69,7 @@ class Session:
 
 def mtools(session, *argv):
     env = dict(os.environ, MTOOLSRC=os.path.join(session.work, "mtoolsrc"))
-    return subprocess.run(list(argv), env=env, capture_output=True, text=True, timeout=30)
+    return subprocess.run(list(argv), env=env, capture_output=True, text=True, timeout=allow(30))
 
 
 def check(condition, message):
@@ -97,7 +92,7 @@ def geometry(session, drive, tracks, sectors):
 
 
 def fsck_clean(session, drive):
-    return subprocess.run(["fsck.fat", "-n", session.image(drive)], capture_output=True, timeout=30).returncode == 0
+    return subprocess.run(["fsck.fat", "-n", session.image(drive)], capture_output=True, timeout=allow(30)).returncode == 0
 
 
 MENU = "Please Select Option Letter:"
@@ -243,7 +238,7 @@ def case_read_only_image(launcher):
         with open(s.image("B"), "rb") as f:
             check(f.read().count(0) == 1474560, "still blank")
         code = subprocess.run([os.path.join(os.path.dirname(launcher), "bin", "format"), "B:/U/F:720"],
-                              input=b"\r\n\r\nN\r\n", capture_output=True, timeout=30,
+                              input=b"\r\n\r\nN\r\n", capture_output=True, timeout=allow(30),
                               env=dict(os.environ, MTOOLSRC=os.path.join(s.work, "mtoolsrc"))).returncode
         check(code == 4, f"FORMAT's exit status is 4, not {code}")
     finally:
@@ -274,6 +269,7 @@ def listing_screen(listing, ready=READY):
 def case_system_disk(launcher):
     """The system job with a folder of system files lists them with the real mdir."""
     tmp = tempfile.mkdtemp(prefix="floppy-sys-")
+    reap_on_exit(tmp)
     for name, text in (("IO.SYS", "bios"), ("MSDOS.SYS", "dos"), ("COMMAND.COM", "shell")):
         with open(os.path.join(tmp, name), "w") as f:
             f.write(text)

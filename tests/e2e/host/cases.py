@@ -12,10 +12,10 @@ import argparse
 import os
 import subprocess
 import sys
-import time
+import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmuxpane import UNKNOWN, Failure, Pane, sig  # noqa: E402
+from tmuxpane import UNKNOWN, Failure, Pane, allow, sig, wait_until  # noqa: E402
 
 ARGS = None
 MENU_PROMPT = "Please Select Option Letter:"
@@ -36,8 +36,8 @@ def check(condition, message):
 def memory_screen(edition, keys, read, world=()):
     """world: memscreen's optional arguments, the exit codes of the commands and the answers
     of the drive queries."""
-    out = subprocess.run([ARGS.memscreen, edition, keys, str(read), *world], capture_output=True,
-                         text=True, timeout=30, check=True).stdout
+    out = subprocess.run([ARGS.memscreen, "screen", edition, keys, str(read), *world], capture_output=True,
+                         text=True, timeout=allow(30), check=True).stdout
     text, rest = out.split("\n--\n")
     lines = rest.strip().split("\n")
     attrs = [[int(line[i:i + 2], 16) for i in range(0, 160, 2)] for line in lines[:25]]
@@ -46,13 +46,33 @@ def memory_screen(edition, keys, read, world=()):
     return rows, attrs, (int(cursor[1]), int(cursor[2]), cursor[3] == "1")
 
 
-def expect_same_screen(pane, edition, keys, read, title, world=()):
-    """The pane shows what the memory platform shows at that key read: every character, every
-    background, the foreground (and blink) of every cell that is not blank, the cursor's
-    visibility (and place, when shown)."""
-    rows, attrs, (cx, cy, visible) = memory_screen(edition, keys, read, world)
-    text = pane.text()
-    cells = pane.cells()
+def memory_screen_soon(edition, keys, read, world=()):
+    """memory_screen started now in the background; returns the function that waits for it.
+    A case that looks at a screen which stands only for a while starts this before it waits
+    for the screen, so that the look is not held up by the memory platform's run."""
+    result = {}
+
+    def fetch():
+        try:
+            result["screen"] = memory_screen(edition, keys, read, world)
+        except Exception as e:  # handed to the waiting side
+            result["error"] = e
+    worker = threading.Thread(target=fetch, daemon=True)
+    worker.start()
+
+    def wait():
+        worker.join()
+        if "error" in result:
+            raise result["error"]
+        return result["screen"]
+    return wait
+
+
+def screen_differences(look, rows, attrs, cursor):
+    """What differs between a look at the pane (Pane.look) and a memory screen; empty when
+    they are the same."""
+    cx, cy, visible = cursor
+    text, cells, (px, py, pvisible) = look
     problems = []
     for r in range(25):
         want = rows[r].ljust(80)
@@ -70,12 +90,37 @@ def expect_same_screen(pane, edition, keys, read, title, world=()):
                 problems.append(f"row {r + 1} column {c + 1} {want[c]!r}: want fg {fg} bg {bg} "
                                 f"blink {blink}, got fg {cell.fg} bg {cell.bg} blink {cell.blink}")
                 break
-    px, py, pvisible = pane.cursor()
     if pvisible != visible or (visible and (px, py) != (cx, cy)):
         problems.append(f"cursor: want ({cx},{cy}) visible {visible}, got ({px},{py}) visible {pvisible}")
     if problems:
-        raise Failure(f"{title}: the pane differs from the memory platform\n" + "\n".join(problems)
-                      + "\n-- pane:\n" + "\n".join(text))
+        problems.append("-- pane:\n" + "\n".join(text))
+    return problems
+
+
+def expect_same_screen(pane, edition, keys, read, title, world=()):
+    """The pane comes to show what the memory platform shows at that key read: every
+    character, every background, the foreground (and blink) of every cell that is not blank,
+    the cursor's visibility (and place, when shown)."""
+    expect_memory_screen(pane, memory_screen(edition, keys, read, world), title)
+
+
+def expect_memory_screen(pane, memory, title, text=None, first=None):
+    """As expect_same_screen, for a memory screen fetched beforehand (memory: the screen, or
+    the function memory_screen_soon returned); text: the rows the pane must show as well;
+    first: a look taken earlier, compared before the pane is looked at again (for a screen
+    that stands only for a while)."""
+    rows, attrs, cursor = memory() if callable(memory) else memory
+    last = []
+    looks = [first] if first is not None else []
+
+    def same():
+        look = looks.pop() if looks else pane.look()
+        last[:] = screen_differences(look, rows, attrs, cursor)
+        if not last and text is not None and look[0] != text:
+            last[:] = ["-- want:", *text, "-- got:", *look[0]]
+        return not last
+    wait_until(same, f"{title}: the pane to show the memory platform's screen", 5.0,
+               report=lambda: "it differs\n" + "\n".join(last))
 
 
 # ---- what a program must leave behind -------------------------------------------------------------
@@ -128,8 +173,7 @@ def case_wrong_key_and_esc(pane):
     pane.keys("x")
     pane.wait_for(RETRY_G)
     expect_same_screen(pane, "tolmera", "x", 2, "after x")
-    pane.keys("F1")  # an extended key is a wrong key too
-    time.sleep(0.2)
+    pane.type_keys("F1", count=3)  # an extended key is a wrong key too
     expect_same_screen(pane, "tolmera", "xx", 3, "after F1")
     pane.keys("Escape")
     expect_exit_screen(pane)
@@ -141,14 +185,12 @@ def case_keltro_exit(pane):
     pane.keys("Escape")
     # The exit effect closes in from the edges: for a while the top row is already blank on
     # black while the middle still shows the menu.
-    end = time.time() + 3
-    seen = False
-    while time.time() < end and not seen:
+    def mid_effect():
         cells = pane.cells()
         top_blank = all(c.blank() and c.bg == 0 for c in cells[0])
-        seen = top_blank and any("FLOPPY" in "".join(c.ch for c in row) for row in cells)
-        time.sleep(0.02)
-    check(seen, "no step of the exit effect was seen")
+        return top_blank and any("FLOPPY" in "".join(c.ch for c in row) for row in cells)
+    wait_until(mid_effect, "a step of the exit effect (the top row blank on black, the menu's "
+               "FLOPPY still in the middle)", 3.0, interval=0.01)
     expect_exit_screen(pane)
 
 
@@ -180,8 +222,7 @@ def case_shrink(pane):
     pane.wait_for(MENU_PROMPT)
     pane.resize(60, 20)
     pane.wait_for("The terminal must be at least 80 columns by 25 rows.")
-    pane.keys("x")  # typed while the notice shows: not taken
-    time.sleep(0.5)
+    pane.type_keys("x")  # typed while the notice shows: not taken
     pane.resize(80, 25)
     pane.wait_for(MENU_PROMPT)
     expect_same_screen(pane, "tolmera", "", 1, "the menu repainted after the resize")
@@ -190,8 +231,10 @@ def case_shrink(pane):
 
 
 def case_eof(pane):
-    pane.start(program("tolmera"), stdin="(printf x; sleep 1)")
+    # The input ends once the test has seen the wrong-key line (it makes the file "seen").
+    pane.start(program("tolmera"), stdin="(printf x; while [ ! -e seen ]; do sleep 0.05; done)")
     pane.wait_for(RETRY_G)
+    open(pane.path("seen"), "w").close()
     check(pane.status() == 1, f"exit status {pane.status()}, not 1")
     expect_terminal_as_found(pane)
     check(any("tolmera: the keyboard input has ended; stopped" in r for r in pane.text()),
@@ -289,7 +332,7 @@ def case_exit_bytes(pane):
         out = pane.path(edition + ".out")
         with open(out, "wb") as f:
             r = subprocess.run([program(edition)], input=b"x\x1b", stdout=f, stderr=subprocess.PIPE,
-                               timeout=20, env=dict(os.environ, TERM="xterm-256color"))
+                               timeout=allow(20), env=dict(os.environ, TERM="xterm-256color"))
         data = open(out, "rb").read()
         check(r.returncode == 0, f"{edition}: exit status {r.returncode}: {r.stderr!r}")
         check(data.startswith(b"\x1b[?1049h\x1b[1;25r"), f"{edition}: no alternate screen at the start")

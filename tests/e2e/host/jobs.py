@@ -22,7 +22,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import cases as host  # noqa: E402
-from tmuxpane import Failure, Pane  # noqa: E402
+from tmuxpane import Failure, Pane, allow, wait_until  # noqa: E402
 
 check = host.check
 ANSWER_FILE = os.path.join(HERE, "..", "..", "..", "dist", "KELTRO.DAT")
@@ -77,12 +77,16 @@ exit "$code"
 '''
 
 
-# The drive query: mtools' own minfo, each run noted first; a slow drive when the file
-# minfo.delay holds a number of seconds.
+# The drive query: mtools' own minfo, each run noted first; a drive that answers only when
+# the test lets it while the file minfo.hold exists (each run waits for a minfo.release of its
+# own), so what stands on the screen while a drive is asked can be looked at.
 MINFO = """#!/bin/sh
 here=$(dirname "$0")
 printf 'minfo %s\\n' "$*" >> "$here/events"
-[ -f "$here/minfo.delay" ] && sleep "$(cat "$here/minfo.delay")"
+if [ -f "$here/minfo.hold" ]; then
+    while [ ! -e "$here/minfo.release" ]; do sleep 0.05; done
+    rm -f "$here/minfo.release"
+fi
 exec REAL "$@"
 """
 
@@ -104,7 +108,7 @@ def world(pane, plan, ready=("a", "b")):
         image = pane.path(drive + ".img")
         if drive in ready:
             subprocess.run(["mformat", "-C", "-f", "1440", "-i", image, "::"], check=True,
-                           capture_output=True, timeout=30)
+                           capture_output=True, timeout=allow(30))
         else:
             with open(image, "wb") as f:
                 f.truncate(IMAGE_BYTES)
@@ -150,13 +154,6 @@ def picture(*placed):
     return rows
 
 
-def expect_picture(pane, rows, title):
-    got = pane.text()
-    if got != rows:
-        raise Failure(f"{title}: the screen differs\n-- want:\n" + "\n".join(rows)
-                      + "\n-- got:\n" + "\n".join(got))
-
-
 def count_answer(pane, prompt, count):
     pane.wait_for(prompt)
     pane.literal(count)
@@ -166,9 +163,14 @@ def count_answer(pane, prompt, count):
 def closing(pane, placed, edition, keys, pause, codes, drives, title):
     """A screen that stands through a pause: only the texts `placed` (column, row, text), and
     what the memory platform shows at its pause number `pause` for the same keys and world."""
-    pane.wait_for(placed[-1][2], timeout=10, settle=0.05)
-    expect_picture(pane, picture(*placed), title)
-    expect_same_screen(pane, edition, keys, f"p{pause}", codes, drives, title)
+    memory = host.memory_screen_soon(edition, keys, f"p{pause}", (codes, drives))
+    awaited = placed[-1][2]
+
+    def shown():
+        look = pane.look()
+        return look if any(awaited in row for row in look[0]) else None
+    look = wait_until(shown, f"the screen to show {awaited!r}", 10.0)
+    host.expect_memory_screen(pane, memory, title, text=picture(*placed), first=look)
 
 
 def diskette_warning(pane, edition, keys, read, drive, drives):
@@ -252,7 +254,8 @@ def case_reformat_menu(pane):
         pane.wait_for("R E F O R M A T   M E N U")
         expect_same_screen(pane, "tolmera", keys + "G", len(keys) + 2, "0", "", "the reformat menu")
         pane.keys(back)
-        pane.wait_for(lambda rows: not any("R E F O R M A T" in r for r in rows))
+        pane.wait_for(lambda rows: not any("R E F O R M A T" in r for r in rows),
+                      awaited="the reformat menu gone")
         check(pane.text() == before, f"after G and {back} the main menu is not as it was:\n"
               + "\n".join(pane.text()))
         keys += "G" + name
@@ -353,13 +356,13 @@ def case_check_lines_while_asking(pane):
     """A slow drive: the drive check line, and after FORMAT the diskette check line, stand on
     the screen while the drive is asked."""
     world(pane, ["0"])
-    with open(pane.path("minfo.delay"), "w") as f:
-        f.write("2\n")
+    open(pane.path("minfo.hold"), "w").close()
     pyrdex_reformat(pane)
     for line in ("■ ■ ■  Checking drive A:  ■ ■ ■", "■ ■ ■  Checking Diskette  ■ ■ ■"):
         rows = pane.wait_for(line, timeout=10)
         check(rows[9].startswith(" " * 25 + line), f"{line!r} is not at column 26 of row 10:\n"
               + "\n".join(rows))
+        open(pane.path("minfo.release"), "w").close()
     pane.wait_for("REMOVE FORMATTED DISKETTE FROM A:", timeout=15)
     expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
 

@@ -1,7 +1,7 @@
 """A program in a tmux pane of its own: keys in by send-keys, screens out by capture-pane.
 
-Each Pane has its own tmux server (its own -L socket) and its own temporary folder, so cases
-run in parallel without meeting. The program runs under a small shell wrapper that records
+Each Pane has its own tmux server (its socket inside the pane's own temporary folder), so
+cases run in parallel without meeting, and nothing of a case outlives it (see reap_on_exit). The program runs under a small shell wrapper that records
 the terminal's modes before and after it (stty -g), its pid and its exit status, then keeps
 the pane open so the terminal it left behind can be inspected.
 """
@@ -21,9 +21,63 @@ OTHER_ESCAPE = re.compile(r"\x1b[^m]*?[A-Za-z]")
 
 UNKNOWN = "?"
 
+# Every deadline of the cases is multiplied by this: a loaded or slow machine may take many
+# times longer than a quiet one to show a screen, and a deadline only costs time when the
+# awaited thing never comes.
+TIME_SCALE = float(os.environ.get("TEST_TIME_SCALE", "4"))
+
 
 class Failure(AssertionError):
     pass
+
+
+def allow(seconds):
+    """The deadline for something that takes about `seconds` on a quiet machine."""
+    return seconds * TIME_SCALE
+
+
+def wait_until(condition, awaited, timeout=5.0, interval=0.03, report=None):
+    """Polls condition() until it returns something true and returns that. On the deadline
+    (scaled by TIME_SCALE) fails naming what was awaited, with report() appended."""
+    limit = allow(timeout)
+    end = time.monotonic() + limit
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() >= end:
+            break
+        time.sleep(interval)
+    message = f"waited {limit:.0f} s for {awaited}"
+    if report:
+        message += "; " + report()
+    raise Failure(message)
+
+
+def reap_on_exit(directory, tmux_socket=None):
+    """Removes directory (and kills the tmux server on tmux_socket, and any process whose
+    current folder is directory) once this Python process has ended, however it ends: ctest
+    kills a case on its timeout without letting it clean up, and a tmux server is a daemon that
+    would live on. A watcher outside this process tree waits for the end of a pipe only this
+    process holds."""
+    read_end, write_end = os.pipe()
+    script = r"""cat >/dev/null
+[ -n "$1" ] && tmux -S "$1" kill-server 2>/dev/null
+for p in /proc/[0-9]*; do
+  [ "$(readlink "$p/cwd" 2>/dev/null)" = "$2" ] && kill -9 "${p#/proc/}" 2>/dev/null
+done
+rm -rf "$2"
+"""
+    # setsid -f: the watcher is no child of this process, so killing this process's tree
+    # does not take the watcher with it.
+    subprocess.Popen(["setsid", "-f", "sh", "-c", script, "reaper", tmux_socket or "",
+                      os.path.realpath(directory)],
+                     stdin=read_end, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(read_end)
+    _REAPER_PIPES.append(write_end)  # held open until this process ends
+
+
+_REAPER_PIPES = []
 
 
 def pc_colour(ansi):
@@ -97,7 +151,14 @@ class Pane:
         self.name = name
         self.columns, self.rows = columns, rows
         self.dir = tempfile.mkdtemp(prefix=f"host-e2e-{name}-")
-        self.socket = f"host-e2e-{name}-{os.getpid()}"
+        # In the pane's folder, so it goes with it (tmux leaves its socket behind); a socket's
+        # path has room for about 100 bytes, so a deep temporary folder gets a short one.
+        self.socket = os.path.join(self.dir, "tmux.socket")
+        if len(self.socket) > 100:
+            self.socket_dir = tempfile.mkdtemp(prefix="tmux-", dir="/tmp")
+            self.socket = os.path.join(self.socket_dir, "socket")
+            reap_on_exit(self.socket_dir)
+        reap_on_exit(self.dir, self.socket)
         self.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color"}
         self.env.update(env or {})
         # erase=False: the program is told it runs in GNU screen, which does not erase in the
@@ -120,8 +181,8 @@ class Pane:
         return p
 
     def tmux(self, *args, check=True):
-        r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                           capture_output=True, text=True, timeout=10)
+        r = subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
+                           capture_output=True, text=True, timeout=allow(10))
         if check and r.returncode != 0:
             raise Failure(f"tmux {' '.join(args)}: {r.stderr.strip()}")
         return r.stdout
@@ -165,14 +226,31 @@ exec sleep 600
         self.tmux("send-keys", "-l", text)
 
     def pid(self, timeout=5):
-        end = time.time() + timeout
-        while time.time() < end:
+        def started():
             try:
                 with open(self.path("pid")) as f:
                     return int(f.read().strip())
             except (OSError, ValueError):
-                time.sleep(0.02)
-        raise Failure("the program never started")
+                return None
+        return wait_until(started, "the program to start (its pid in the pane's folder)", timeout)
+
+    def keys_read(self):
+        """How many bytes the program has read so far (it reads nothing but its keys while it
+        waits for one)."""
+        with open(f"/proc/{self.pid()}/io") as f:
+            for line in f:
+                if line.startswith("rchar:"):
+                    return int(line.split()[1])
+        raise Failure("no read count for the program")
+
+    def type_keys(self, *keys, count=1, literal=False, timeout=5.0):
+        """Sends keys and waits until the program has read count more bytes: a key it ignores
+        shows nothing on the screen to wait for, so this is how to know it was taken."""
+        before = self.keys_read()
+        (self.literal if literal else self.keys)(*keys)
+        wait_until(lambda: self.keys_read() >= before + count,
+                   f"the program to read the {count} byte(s) of {' '.join(keys)}", timeout,
+                   report=lambda: f"it read {self.keys_read() - before}")
 
     def signal(self, sig):
         os.kill(self.pid(), sig)
@@ -191,6 +269,12 @@ exec sleep 600
         state = [None, None, False]
         return [parse_cells(line, self.columns, state) for line in lines]
 
+    def look(self):
+        """The screen at one moment: (text rows, cells, cursor), text and colours from a single
+        capture, so they cannot come from two different screens."""
+        cells = self.cells()
+        return ["".join(c.ch for c in row).rstrip() for row in cells], cells, self.cursor()
+
     def info(self, fmt):
         return self.tmux("display-message", "-p", fmt).strip()
 
@@ -202,35 +286,49 @@ exec sleep 600
     def alternate_on(self):
         return self.info("#{alternate_on}") == "1"
 
-    def wait_for(self, what, timeout=5.0, settle=0.15):
+    def wait_for(self, what, timeout=5.0, settle=0.15, awaited=None):
         """Waits until the screen text holds `what` (or what(text_rows) is true) and stays the
-        same for `settle` seconds; returns the rows."""
-        end = time.time() + timeout
+        same for `settle` seconds; returns the rows. awaited: what the failure says was
+        awaited (needed when `what` is a function)."""
         check = what if callable(what) else (lambda rows: any(what in r for r in rows))
-        last = None
-        since = 0.0
-        while time.time() < end:
+        if awaited is None:
+            awaited = (what.__doc__ or getattr(what, "__name__", "a condition")) if callable(what) else repr(what)
+        state = {"last": None, "since": 0.0}
+
+        def settled():
             rows = self.text()
-            if check(rows):
-                if rows == last:
-                    if time.time() - since >= settle:
-                        return rows
-                else:
-                    last, since = rows, time.time()
-            else:
-                last = None
-            time.sleep(0.03)
-        raise Failure(f"timed out waiting for {what!r}; the screen:\n" + "\n".join(self.text()))
+            now = time.monotonic()
+            if not check(rows):
+                state["last"] = None
+                return None
+            if settle <= 0:
+                return rows  # a screen that may stand only briefly: the first sight of it
+            if rows != state["last"]:
+                state["last"], state["since"] = rows, now
+                return None
+            return rows if now - state["since"] >= settle else None
+        return wait_until(settled, f"the screen to show {awaited}", timeout,
+                          report=lambda: "the screen:\n" + "\n".join(self.text()))
 
     def status(self, timeout=5.0):
-        end = time.time() + timeout
-        while time.time() < end:
+        def ended():
             try:
                 with open(self.path("status")) as f:
-                    return int(f.read().strip())
+                    return str(int(f.read().strip()))
             except (OSError, ValueError):
-                time.sleep(0.03)
-        raise Failure("the program did not end; the screen:\n" + "\n".join(self.text()))
+                return None
+        return int(wait_until(ended, "the program to end (its exit status)", timeout,
+                              report=lambda: "the screen:\n" + "\n".join(self.text())))
+
+    def wait_file(self, name, timeout=10.0):
+        """Waits for a non-empty file in the pane's folder; returns its text."""
+        def written():
+            try:
+                with open(self.path(name)) as f:
+                    return f.read() or None
+            except OSError:
+                return None
+        return wait_until(written, f"the file {name} in the pane's folder", timeout)
 
     def read(self, name):
         with open(self.path(name)) as f:
@@ -248,13 +346,18 @@ exec sleep 600
                     pids.append(int(f.read().strip()))
             except (OSError, ValueError):
                 pass
-            self.tmux("kill-server", check=False)
+            try:
+                self.tmux("kill-server", check=False)
+            except subprocess.TimeoutExpired:
+                pass
             for pid in pids:  # the wrapper's sleep, and a program that outlived the test
                 try:
                     os.kill(pid, signal.SIGKILL)
                 except OSError:
                     pass
         shutil.rmtree(self.dir, ignore_errors=True)
+        if getattr(self, "socket_dir", None):
+            shutil.rmtree(self.socket_dir, ignore_errors=True)
 
     def __enter__(self):
         return self

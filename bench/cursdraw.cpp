@@ -1,5 +1,5 @@
 // The ncurses side of the output benchmark: draws, one refresh each, the screens that
-// bench_scrdump printed (from the file named on the command line; standard input is the
+// `memscreens all` printed (from the file named on the command line; standard input is the
 // terminal), then ends. What ncurses writes for them is what the host program is measured
 // against.
 #define _XOPEN_SOURCE_EXTENDED 1

@@ -3,7 +3,7 @@
 beside what an ncurses program writes to draw the same screens (the memory platform's, in
 the same order). Both run on an 80x25 pseudo-terminal with TERM=xterm-256color.
 
-    output.py BIN_DIR SCRDUMP CURSDRAW [EDITION]
+    output.py BIN_DIR MEMSCREENS CURSDRAW [EDITION]
 
 The scenario (tolmera unless told): the menu, a wrong key, the reformat menu and back, one
 run of two 720K diskettes on B:, the system diskette job, ESC. The commands are stand-ins
@@ -15,6 +15,7 @@ import fcntl
 import os
 import pty
 import select
+import shutil
 import struct
 import subprocess
 import sys
@@ -22,7 +23,7 @@ import tempfile
 import termios
 import time
 
-BIN, SCRDUMP, CURSDRAW = sys.argv[1:4]
+BIN, MEMSCREENS, CURSDRAW = sys.argv[1:4]
 EDITION = sys.argv[4] if len(sys.argv) > 4 else "tolmera"
 KEYS = "xGCD2\rxxEx\x1b"
 # What to wait for after each key before the next (no blanks: the program may move over
@@ -75,6 +76,13 @@ def on_pty(argv, env, steps):
 
 def main():
     work = tempfile.mkdtemp(prefix="bench-output-")
+    try:
+        measure(work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def measure(work):
     env = {"TERM": "xterm-256color", "LANG": "C.UTF-8", "HOME": work}
     comspec = os.path.join(work, "comspec")
     os.makedirs(os.path.join(work, "bin"))
@@ -95,7 +103,7 @@ def main():
 
     screens = os.path.join(work, "screens.txt")
     with open(screens, "w") as f:
-        subprocess.run([SCRDUMP, EDITION, KEYS], stdout=f, stderr=subprocess.DEVNULL, check=True)
+        subprocess.run([MEMSCREENS, "all", EDITION, KEYS], stdout=f, stderr=subprocess.DEVNULL, check=True)
     count = sum(1 for line in open(screens) if line.startswith("screen"))
     curses, status = on_pty([CURSDRAW, screens], {"TERM": "xterm-256color", "LANG": "C.UTF-8"},
                             [(None, None)])
@@ -107,7 +115,6 @@ def main():
     print(f"  {EDITION} (host build):           {len(host):7,d} bytes")
     print(f"  ncurses, the same {count} screens: {len(curses):7,d} bytes")
     print(f"  ratio host / ncurses:          {len(host) / len(curses):7.3f}")
-    subprocess.run(["rm", "-rf", work])
 
 
 if __name__ == "__main__":
