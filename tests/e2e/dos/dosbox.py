@@ -12,7 +12,8 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
+# Behind this folder's own modules: the host folder has a cases.py of its own.
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
 from tmuxpane import allow, reap_on_exit  # noqa: E402
 
 FRAME = 4004

@@ -154,6 +154,12 @@ def picture(*placed):
     return rows
 
 
+def expect_picture(pane, rows, title):
+    """Waits until the whole screen is the picture rows."""
+    wait_until(lambda: pane.text() == rows, f"{title}: the screen\n" + "\n".join(rows),
+               report=lambda: "the screen was\n" + "\n".join(pane.text()))
+
+
 def count_answer(pane, prompt, count):
     pane.wait_for(prompt)
     pane.literal(count)
