@@ -60,7 +60,12 @@ public:
         SystemFiles sys;
         if (req_.system) {
             sys = findSystemFiles(std::getenv("KELTRO_SYSTEM_FILES"));
-            if (sys.configured && !sys.problem.empty()) return terminated("\n" + sys.problem);
+            // Found out before the first write: a diskette that cannot become a system
+            // diskette keeps what it holds.
+            if (!sys.configured)
+                return terminated("\nNo system files are configured: set KELTRO_SYSTEM_FILES to the folder that "
+                                  "holds them.\nThe diskette is left as it was.");
+            if (!sys.problem.empty()) return terminated("\n" + sys.problem);
             if (std::optional<std::string> missing = tools_.find({"mcopy", "mattrib"}))
                 return notFound(*missing, "transfer the system files");
         }
@@ -209,13 +214,6 @@ private:
     }
 
     int transferSystem(const SystemFiles& sys) {
-        if (!sys.configured) {
-            // By design the diskette is formatted all the same; only the system is missing.
-            int code = finish();
-            if (code != kDone) return code;
-            return terminated("\nNo system files are configured: set KELTRO_SYSTEM_FILES to the folder that "
-                              "holds them.\nThe diskette is formatted, but it is not a system diskette.");
-        }
         std::string kept = kind_ == MediumKind::Image ? "\nThe diskette is left as it was." : "";
         // The files must fit in whole clusters, and in the root directory's entries.
         Tool info = onDiskette("minfo", {}, "");

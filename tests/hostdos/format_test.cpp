@@ -212,12 +212,14 @@ TEST_F(Format, SystemFilesFromTheConfiguredFolder) {
     EXPECT_EQ(w.tool({"fsck.fat", "-n", w.image('A')}).code, 0);
 }
 
-TEST_F(Format, SystemSwitchWithoutSystemFilesFailsHonestly) {
+TEST_F(Format, SystemSwitchWithoutSystemFilesFailsBeforeWriting) {
+    ASSERT_EQ(w.format({"A:/U"}, kAnswers).code, 0);
+    const std::string before = w.dir.read("a.img");
     Outcome o = w.format({"A:/U/S"}, kAnswers);
     EXPECT_EQ(o.code, 4);
-    EXPECT_NE(o.out.find("Format complete.\n"), std::string::npos);
+    EXPECT_EQ(o.out.find("Format complete."), std::string::npos) << o.out;
     EXPECT_NE(o.out.find("No system files are configured: set KELTRO_SYSTEM_FILES"), std::string::npos) << o.out;
-    EXPECT_TRUE(geometry('A', 80, 2, 15));  // formatted all the same
+    EXPECT_TRUE(w.dir.read("a.img") == before) << "the diskette was written";
     w.env["KELTRO_SYSTEM_FILES"] = w.dir / "nowhere";
     Outcome missing = w.format({"A:/U/S"}, kAnswers);
     EXPECT_EQ(missing.code, 4);

@@ -298,11 +298,18 @@ def case_system_disk(launcher):
 
 
 def case_system_disk_unconfigured(launcher):
-    """Without system files FORMAT says so and fails; the listing screen follows, and does not
-    call the diskette a boot disk."""
+    """Without system files FORMAT says so and fails before it writes anything: the diskette
+    keeps its files, byte for byte; the listing screen follows, and does not call the
+    diskette a boot disk."""
     s = Session(launcher, "tolmera")
     try:
         s.wait_for(MENU)
+        for argv in (("mformat", "-f", "1200", "a:"), ("mcopy", "-", "a:KEEP.TXT")):
+            made = subprocess.run(list(argv), input="kept\n", capture_output=True, text=True, timeout=allow(30),
+                                  env=dict(os.environ, MTOOLSRC=os.path.join(s.work, "mtoolsrc")))
+            check(made.returncode == 0, f"{argv[0]} failed: {made.stderr}")
+        with open(s.image("A"), "rb") as f:
+            before = f.read()
         s.keys("e")
         s.wait_for("and press ENTER when ready...")
         s.keys("Enter")
@@ -311,8 +318,10 @@ def case_system_disk_unconfigured(launcher):
         check("No system files are configured: set KELTRO_SYSTEM_FILES" in said,
               "FORMAT said plainly that no system files are configured")
         check("Volume label" not in said, "FORMAT stopped there")
+        with open(s.image("A"), "rb") as f:
+            check(f.read() == before, "the diskette in A: was written")
         mdir = mdir_rows(s)
-        check(any("No files" in line for line in mdir), "the diskette holds nothing")
+        check(any("KEEP" in line for line in mdir), "the diskette's file is listed")
         expect_screen(s, listing_screen([line.rstrip() for line in mdir], NOT_MADE))
         s.keys("k")
         s.wait_for(MENU)
