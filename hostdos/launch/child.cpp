@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <fstream>
+#include <vector>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -27,6 +30,36 @@ void setHandler(int sig, void (*handler)(int)) {
     ::sigaction(sig, &sa, nullptr);
 }
 
+// The launcher's living children (processes the edition left behind come to it, as it is
+// their subreaper), the zombies reaped on the way.
+std::vector<pid_t> children() {
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    std::vector<pid_t> found;
+    const std::string self = std::to_string(::getpid());
+    std::ifstream list("/proc/" + self + "/task/" + self + "/children");
+    for (long pid = 0; list >> pid;) found.push_back(static_cast<pid_t>(pid));
+    return found;
+}
+
+// An edition killed outright (SIGKILL, or a crash the kernel ended) cannot end its commands:
+// whatever it left running is told to end, and killed after two seconds, with the groups the
+// edition gave each of its commands.
+void endLeftovers() {
+    for (int sig : {SIGTERM, SIGKILL}) {
+        std::vector<pid_t> left = children();
+        if (left.empty()) return;
+        for (pid_t pid : left) {
+            if (::getpgid(pid) == pid) ::kill(-pid, sig);
+            ::kill(pid, sig);
+        }
+        for (int tick = 0; tick < 100 && !children().empty(); ++tick) {
+            const timespec pause{0, 20 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+}
+
 }  // namespace
 
 int runChild(const std::string& program, int cwd, std::string& error) {
@@ -42,6 +75,8 @@ int runChild(const std::string& program, int cwd, std::string& error) {
     for (int sig : passedOn) sigaddset(&held, sig);
     ::sigprocmask(SIG_BLOCK, &held, &before);
 
+    // What the edition leaves behind when it is killed comes to the launcher, not to init.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -72,6 +107,7 @@ int runChild(const std::string& program, int cwd, std::string& error) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     running = 0;
+    endLeftovers();
     if (WIFSIGNALED(status) && terminal && ::tcgetpgrp(0) == ::getpgrp()) ::tcsetattr(0, TCSAFLUSH, &saved);
     return status;
 }

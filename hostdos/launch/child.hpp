@@ -7,7 +7,8 @@ namespace launch {
 
 // Runs program in the folder cwd and waits for it. Break and quit keys reach the edition from
 // the terminal alone; SIGTERM and SIGHUP sent to the launcher are passed on to it; if the
-// launcher itself is killed, the edition gets SIGHUP, so it never runs on unwatched.
+// launcher itself is killed, the edition gets SIGHUP, so it never runs on unwatched. What the
+// edition leaves running when it is killed (its FORMAT, say) is ended before this returns.
 // Returns the wait status, or -1 (with error set) when it could not be started.
 int runChild(const std::string& program, int cwd, std::string& error);
 

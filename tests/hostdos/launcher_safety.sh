@@ -195,5 +195,22 @@ for sig in TERM HUP KILL; do
     [ "$sig" = KILL ] || check "the launcher ends by SIG$sig (status $status)" [ "$status" -eq $((128 + $(kill -l "$sig"))) ]
 done
 
+# --- An edition killed outright cannot end its commands: the launcher ends what it left, the
+# commands' own process groups included.
+rm -f "$tmp/sig-env" "$tmp/left.pid"
+ACT="setsid sleep 1000 & echo \$! > '$tmp/left.pid'; sleep 1000 & wait" OUT="$tmp/sig-env" \
+    "$launcher" --programs "$tmp/progs" --work "$tmp/w-left" tolmera &
+pid=$!
+for _ in $(seq 3000); do [ -s "$tmp/left.pid" ] && [ -s "$tmp/sig-env" ] && break; sleep 0.01; done
+edition=$(sed -n 's/^pid=//p' "$tmp/sig-env")
+left=$(cat "$tmp/left.pid")
+check "the edition's command started (waited 30 s)" kill -0 "$left"
+kill -KILL "$edition"
+wait "$pid"
+gone=no
+for _ in $(seq 3000); do kill -0 "$left" 2>/dev/null || { gone=yes; break; }; sleep 0.01; done
+check "SIGKILL to the edition: the command it left in a group of its own ends too (waited 30 s)" [ "$gone" = yes ]
+[ "$gone" = yes ] || kill -KILL "$left" 2>/dev/null
+
 if [ "$failures" -eq 0 ]; then echo "launcher safety: all checks passed"; exit 0; fi
 exit 1
