@@ -4,8 +4,8 @@
 
 namespace host::clock {
 
-uint64_t nowNanoseconds();              // CLOCK_MONOTONIC
-uint64_t tickAt(uint64_t nanoseconds);  // the tick running at that moment
-uint64_t startOfTick(uint64_t tick);    // the first nanosecond of that tick
+uint64_t nowNanoseconds();                // CLOCK_MONOTONIC
+uint64_t tickAt(uint64_t nanoseconds);    // the tick running at that moment
+uint64_t startOfTick(uint64_t tick);      // the first nanosecond of that tick
 
 }  // namespace host::clock

@@ -22,24 +22,14 @@ constexpr uint8_t letterScanCodes[26] = {
 // 7 and 8 for Home and End).
 con::Key tildeKey(int n) {
     switch (n) {
-    case 1:
-    case 7: return con::keyHome;
+    case 1: case 7: return con::keyHome;
     case 2: return con::keyIns;
     case 3: return con::keyDel;
-    case 4:
-    case 8: return con::keyEnd;
+    case 4: case 8: return con::keyEnd;
     case 5: return con::keyPgUp;
     case 6: return con::keyPgDn;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15: return scan(static_cast<uint8_t>(0x3B + n - 11));
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21: return scan(static_cast<uint8_t>(0x40 + n - 17));
+    case 11: case 12: case 13: case 14: case 15: return scan(static_cast<uint8_t>(0x3B + n - 11));
+    case 17: case 18: case 19: case 20: case 21: return scan(static_cast<uint8_t>(0x40 + n - 17));
     case 23: return con::keyF11;
     case 24: return con::keyF12;
     default: return 0;

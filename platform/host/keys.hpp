@@ -57,13 +57,7 @@ public:
     static constexpr size_t capacity = 256;
 
 private:
-    enum class State : uint8_t { Ground,
-                                 Escape,
-                                 Csi,
-                                 LinuxFunction,
-                                 Ss3,
-                                 Nul,
-                                 Utf8 };
+    enum class State : uint8_t { Ground, Escape, Csi, LinuxFunction, Ss3, Nul, Utf8 };
 
     void byte(uint8_t b);
     void ground(uint8_t b);

@@ -35,8 +35,7 @@ Saved saved[2];
 int savedCount = 0;
 
 // The terminal's modes: as found (also a child's), or raw.
-enum Mode : int { Found = 0,
-                  Raw = 1 };
+enum Mode : int { Found = 0, Raw = 1 };
 
 // 1 while the terminal is taken over (raw or handed to a child); the restore runs once.
 volatile sig_atomic_t active = 0;
@@ -70,8 +69,7 @@ void writeAll(int fd, const char* bytes, size_t count) {
 // Writes to the terminal's way out that cannot be stopped by a closed reader: a pipe whose
 // reader has gone gets EPIPE instead of SIGPIPE. Async-signal-safe.
 void writeQuietly(int fd, const char* bytes, size_t count) {
-    struct sigaction ignore {
-    }, old{};
+    struct sigaction ignore {}, old {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &old);
