@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/host/terminal.hpp"
+#include "platform/host/tty.hpp"
 
 extern char** environ;
 
@@ -135,15 +136,8 @@ void unregister(int fd) {
 // signal's default action.
 [[noreturn]] void endBySignal(ChildTerminal* terminal, int signal) {
     if (terminal != nullptr) terminal->restore();
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(signal, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
+    tty::defaultAction(signal);
     raise(signal);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
     _exit(128 + signal);
 }
 
