@@ -56,13 +56,13 @@ bool HostTerminal::start() {
     if (term != nullptr && strncmp(term, "screen", 6) == 0 && getenv("TMUX") == nullptr)
         screen_.setErasesInBackground(false);
     tty::enter();
-    started_ = true;
+    owner_ = Owner::program;
     return true;
 }
 
 void HostTerminal::finish() {
-    if (!started_) return;
-    started_ = false;
+    if (!taken()) return;
+    owner_ = Owner::none;
     // The exit sequence's promise holds on the main screen too: blank in the colours the last
     // clear left, the cursor where the console put it. What the alternate screen still lacks
     // is not sent; it is about to go.
@@ -74,30 +74,40 @@ void HostTerminal::finish() {
 
 void HostTerminal::restore() { tty::restore(); }
 
+void HostTerminal::noComspec() {
+    // Started on its own, without the launcher: worth a word once the terminal is back.
+    char line[200];
+    snprintf(line, sizeof line,
+             "%s: COMSPEC was not set; \"keltro-run %s\" starts the edition "
+             "with its floppy world",
+             name_, name_);
+    tty::setEndNote(line);
+}
+
 void HostTerminal::beforeChild() {
     flush();
-    if (!started_) return;
-    if (!handedOff_ && !small_) {
+    if (!taken()) return;
+    if (!handedOff() && !small_) {
         // A child without the hand-off normally writes nothing here (FORMAT's output goes to
         // NUL), but one that does must be noticed: the cursor waits where the console has it,
         // and resync asks the terminal whether it is still there.
         screen_.park(out_);
         tty::writeOut(out_.data(), out_.size());
         out_.clear();
-        unattendedChild_ = true;
+        if (owner_ == Owner::program) owner_ = Owner::childBeside;
     }
     // As the operator knows the terminal: echo, line editing, Enter as a line end.
     tty::forChild();
 }
 
 void HostTerminal::afterChild() {
-    if (!started_) return;
+    if (!taken()) return;
     // Keys typed from now on are the program's again: no echo, no line editing.
     tty::raw();
     // Where the child left the cursor, asked before the modes are put back (setting the
     // scroll region sends it home).
     childCursor_ = std::nullopt;
-    if (cursorUnknown_ || unattendedChild_) childCursor_ = askCursor();
+    if (owner_ != Owner::program && owner_ != Owner::handedOffResynced) childCursor_ = askCursor();
     tty::putBackModes();
     screen_.lostModes();
     if (childCursor_) {
@@ -108,14 +118,14 @@ void HostTerminal::afterChild() {
 }
 
 void HostTerminal::childStopped() {
-    if (!started_) return;
+    if (!taken()) return;
     // The stop handler gives the terminal back and stops the program; it returns once the
     // program is continued. Then the terminal is taken again and the screen put back.
     raise(SIGTSTP);
     handleEvents();
     tty::putBackModes();
     tty::raw();  // the screen's bytes are sent as they are (a line feed must not return)
-    if (handedOff_) {
+    if (handedOff()) {
         screen_.repaintAll();
         screen_.handOff(out_);
         tty::writeOut(out_.data(), out_.size());
@@ -128,7 +138,7 @@ void HostTerminal::childStopped() {
 
 void HostTerminal::flush() {
     // While a child has the terminal, the screen is its; the engine draws again afterwards.
-    if (small_ || !started_ || handedOff_) return;
+    if (small_ || !taken() || handedOff()) return;
     screen_.render(out_);
     if (out_.empty()) return;
     tty::writeOut(out_.data(), out_.size());
@@ -136,7 +146,7 @@ void HostTerminal::flush() {
 }
 
 void HostTerminal::handleEvents() {
-    if (!started_) return;
+    if (!taken()) return;
     const tty::Events events = tty::takeEvents();
     if (events.continued) {
         tty::resume();
@@ -238,7 +248,7 @@ void HostTerminal::waitTicks(uint32_t start, uint32_t count) {
 }
 
 void HostTerminal::systemOutput(bool on) {
-    if (!started_) return;
+    if (!taken()) return;
     if (on) {
         if (small_) {
             screen_.forget();
@@ -248,21 +258,19 @@ void HostTerminal::systemOutput(bool on) {
             out_.clear();
         }
         tty::cooked();
-        handedOff_ = true;
-        cursorUnknown_ = true;
-    } else {
-        if (handedOff_) tty::raw();
-        handedOff_ = false;
+        owner_ = Owner::handedOff;
+    } else if (handedOff()) {
+        tty::raw();
+        owner_ = owner_ == Owner::handedOff ? Owner::handedBack : Owner::program;
     }
 }
 
 con::VideoState HostTerminal::videoState() {
-    if (cursorUnknown_ && started_) {
-        cursorUnknown_ = false;
-        unattendedChild_ = false;
+    if (owner_ == Owner::handedOff || owner_ == Owner::handedBack) {
+        owner_ = owner_ == Owner::handedOff ? Owner::handedOffResynced : Owner::program;
         if (childCursor_) takeCursor(*childCursor_);
-    } else if (unattendedChild_ && started_) {
-        unattendedChild_ = false;
+    } else if (owner_ == Owner::childBeside) {
+        owner_ = Owner::program;
         const std::optional<CursorReport> at = childCursor_;
         if (at && (at->column - 1 != screen_.cursorColumn() || at->row - 1 != screen_.cursorRow())) {
             // It wrote to the screen: what the terminal shows is the child's now.

@@ -20,7 +20,27 @@
 
 namespace host {
 
-class HostTerminal final : public con::Terminal {
+// What the OS layer's runs need of the terminal around them; HostOs holds it by reference.
+class ChildTerminal {
+public:
+    // Before a child starts, and after it ended (or failed to start).
+    virtual void beforeChild() = 0;
+    virtual void afterChild() = 0;
+    // A child that had the terminal was stopped (Ctrl-Z): the program stops too, and returns
+    // once it is continued, with the terminal taken again and the screen put back.
+    virtual void childStopped() = 0;
+    // Before a drive query: what the engine drew is shown while the drive is asked.
+    virtual void beforeDriveQuery() = 0;
+    // Every way out other than the normal end: the terminal as it was found.
+    virtual void restore() = 0;
+    // The first time a command needs COMSPEC and finds it unset.
+    virtual void noComspec() = 0;
+
+protected:
+    ~ChildTerminal() = default;
+};
+
+class HostTerminal final : public con::Terminal, public ChildTerminal {
 public:
     // name: the program's name, for its messages on standard error.
     explicit HostTerminal(const char* name);
@@ -32,16 +52,13 @@ public:
     // where the console has it.
     void finish();
 
-    // For the OS glue: before a child starts, and after it ended.
-    void beforeChild();
-    void afterChild();
-    // A child that had the terminal was stopped (Ctrl-Z): the program stops too, and once
-    // continued it takes the terminal again and puts the screen back.
-    void childStopped();
-    // Before a drive query: what the engine drew is shown while the drive is asked.
-    void show() { flush(); }
-    // Every way out other than finish (async-signal-safe).
-    static void restore();
+    // ---- ChildTerminal -----------------------------------------------------------------
+    void beforeChild() override;
+    void afterChild() override;
+    void childStopped() override;
+    void beforeDriveQuery() override { flush(); }
+    void restore() override;  // async-signal-safe
+    void noComspec() override;
 
     // ---- con::Terminal -----------------------------------------------------------------
     void put(int column, int row, con::Cell cell) override { screen_.put(column, row, cell); }
@@ -61,6 +78,30 @@ public:
     static constexpr int cursorReportTimeoutMs = 300;
 
 private:
+    // Who has the screen, and what the next videoState must settle after a child had it.
+    //
+    //   none -- start --> program
+    //   program, childBeside -- beforeChild (shown) --> childBeside
+    //   childBeside -- videoState --> program (the screen is forgotten if the child wrote)
+    //   any taken -- systemOutput(true) --> handedOff
+    //   handedOff -- videoState --> handedOffResynced
+    //   handedOff -- systemOutput(false) --> handedBack -- videoState --> program
+    //   handedOffResynced -- systemOutput(false) --> program
+    //   any -- finish --> none
+    //
+    // Every other call leaves the owner as it is. After a child in childBeside, handedOff and
+    // handedBack the terminal is asked where it left the cursor.
+    enum class Owner : uint8_t {
+        none,               // before start and after finish: nothing is drawn or asked
+        program,            // the program's: the terminal shows what the buffer holds
+        childBeside,        // a child ran while the program kept it: did the child write?
+        handedOff,          // system output: the children's, cursor and all, in cooked mode
+        handedOffResynced,  // system output, the cursor taken back where the child left it
+        handedBack,         // the program's again, the cursor still where a child left it
+    };
+    bool taken() const { return owner_ != Owner::none; }
+    bool handedOff() const { return owner_ == Owner::handedOff || owner_ == Owner::handedOffResynced; }
+
     void flush();
     void handleEvents();
     bool readInput();  // one read; false at the end of input
@@ -72,11 +113,9 @@ private:
     ScreenBuffer screen_;
     KeyDecoder decoder_;
     std::string out_;
-    bool started_ = false;
+    Owner owner_ = Owner::none;
+    // Smaller than 80x25 since the last look: a notice stands there, whoever has the screen.
     bool small_ = false;
-    bool handedOff_ = false;
-    bool cursorUnknown_ = false;     // a child had the screen: ask the terminal at the next resync
-    bool unattendedChild_ = false;   // a child ran without the hand-off: did it write?
     std::optional<CursorReport> childCursor_;  // where the last child left the cursor
     bool inputEnded_ = false;
     bool inputIsTerminal_ = false;

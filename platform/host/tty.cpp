@@ -131,26 +131,15 @@ void onFatal(int signal) {
         return;
     }
     restore();
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(signal, &dfl, nullptr);
+    defaultAction(signal);
     errno = saved_errno;
-    // SA_NODEFER left the signal unblocked: it takes its default action at once.
     raise(signal);
 }
 
 void onStop(int) {
     const int saved_errno = errno;
     giveBack();
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(SIGTSTP, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    defaultAction(SIGTSTP);
     raise(SIGTSTP);
     // Continued: the handler comes back, the main loop takes the terminal again.
     struct sigaction again {};
@@ -227,6 +216,17 @@ void enter() {
     setModes(Raw);
     writeAll(STDOUT_FILENO, enterBytes, sizeof enterBytes - 1);
     active = 1;
+}
+
+void defaultAction(int signal) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(signal, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void restore() {

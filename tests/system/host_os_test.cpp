@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/os/host_os.hpp"
-#include "platform/host/os/spawn.hpp"
+#include "platform/host/os.hpp"
+#include "platform/host/spawn.hpp"
 #include "system/services.hpp"
 
 namespace {
@@ -30,6 +30,22 @@ void removeFolder() {
     std::filesystem::remove_all(folder, ignored);
     folder.clear();
 }
+
+// The terminal around the runs, as a log of what it was asked to do.
+class TerminalLog final : public host::ChildTerminal {
+public:
+    void beforeChild() override { events += "before "; }
+    void afterChild() override { events += "after "; }
+    void childStopped() override { events += "stopped "; }
+    void beforeDriveQuery() override { events += "query "; }
+    void restore() override {
+        if (sayRestored) ::write(2, "restored\n", 9);
+    }
+    void noComspec() override { events += "no-comspec "; }
+
+    std::string events;
+    bool sayRestored = true;
+};
 
 class HostOsTest : public testing::Test {
 protected:
@@ -79,7 +95,8 @@ protected:
 
     std::string dir_;
     std::string path_;
-    host::HostOs os_;
+    TerminalLog terminal_;
+    host::HostOs os_{terminal_};
     sys::Services services_{os_};
 };
 
@@ -206,22 +223,22 @@ TEST_F(HostOsTest, RunProgramFindsAlongPathWithoutRegardToCase) {
     EXPECT_EQ(arguments("command"), (std::vector<std::string>{"/C", "GO A:"}));
 }
 
-TEST_F(HostOsTest, ChildHooksBracketEveryRunButNotTheDriveQuery) {
-    static std::string* log;
-    std::string events;
-    log = &events;
-    host::setBeforeChildHook([] { *log += "before "; });
-    host::setAfterChildHook([] { *log += "after "; });
+TEST_F(HostOsTest, HandOverBracketsEveryRun) {
     const std::string program = script("child", 0, "echo run >> '" + file("order") + "'\n");
     os_.runFile(program.c_str(), "");
     os_.runInterpreter(program.c_str(), "X");
     os_.runFile(file("nowhere").c_str(), "");
-    os_.freeSpace('A');
-    host::setBeforeChildHook(nullptr);
-    host::setAfterChildHook(nullptr);
     os_.runFile(program.c_str(), "");
-    EXPECT_EQ(events, "before after before after before after ");
+    EXPECT_EQ(terminal_.events, "before after before after before after before after ");
     EXPECT_EQ(read("order"), "run\nrun\nrun\n");
+}
+
+TEST_F(HostOsTest, NoComspecIsToldOnce) {
+    EXPECT_EQ(os_.environment("PATH") != nullptr, getenv("PATH") != nullptr);
+    EXPECT_EQ(terminal_.events, "");
+    EXPECT_EQ(os_.environment("ComSpec"), nullptr);
+    EXPECT_EQ(services_.runCommand("DIR"), 1);
+    EXPECT_EQ(terminal_.events, "no-comspec ");
 }
 
 TEST_F(HostOsTest, NothingOfAChildOutlivesItsRun) {
@@ -272,10 +289,9 @@ using HostOsDeathTest = HostOsTest;
 
 TEST_F(HostOsDeathTest, TerminateRestoresThenExplains) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    host::setTerminateHook([] { ::write(2, "restored\n", 9); });
     EXPECT_EXIT(os_.terminate(8, "Not enough memory"), testing::ExitedWithCode(8), "^restored\nNot enough memory\n$");
     EXPECT_EXIT(services_.endProgram(0), testing::ExitedWithCode(0), "^restored\n$");
-    host::setTerminateHook(nullptr);
+    terminal_.sayRestored = false;
     EXPECT_EXIT(services_.fail(3, "x"), testing::ExitedWithCode(3), "^x\n$");
 }
 
@@ -291,7 +307,9 @@ protected:
         ASSERT_TRUE(host::findOnPath("mformat", mformat, sizeof mformat)) << "mtools is not installed";
         const std::string image = file("a.img");
         const char* const argv[] = {mformat, "-C", "-f", "1440", "-i", image.c_str(), "::", nullptr};
-        ASSERT_EQ(host::spawnAndWait(argv, true), 0);
+        host::SpawnOptions quiet;
+        quiet.quiet = true;
+        ASSERT_EQ(host::spawnAndWait(argv, quiet), 0);
         std::ofstream(file("zero.img")) << std::string(1474560, '\0');
     }
     void TearDown() override {
@@ -307,6 +325,13 @@ TEST_F(DriveTest, ReadyExactlyWhenMtoolsReadsTheDrive) {
     EXPECT_FALSE(services_.driveReady('C'));  // no file system on it
     EXPECT_FALSE(services_.driveReady('D'));  // not in the map
     EXPECT_FALSE(services_.driveReady(':'));
+}
+
+TEST_F(DriveTest, QueryShowsTheScreenAndHandsNothingOver) {
+    // The check lines stand on the screen while the drive is asked; minfo never gets the
+    // terminal.
+    EXPECT_TRUE(services_.driveReady('A'));
+    EXPECT_EQ(terminal_.events, "query ");
 }
 
 TEST_F(DriveTest, FilesThatCanBeNoDisketteAreNotOpened) {

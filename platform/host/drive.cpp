@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 
 #include "hostdos/common/mtoolsrc.hpp"
-#include "platform/host/os/host_os.hpp"
-#include "platform/host/os/spawn.hpp"
+#include "platform/host/os.hpp"
+#include "platform/host/spawn.hpp"
 
 namespace host {
 namespace {
@@ -33,13 +33,14 @@ bool HostOs::freeSpace(char driveLetter) {
     if (!letter) return false;
     char minfo[4096];
     if (!findOnPath("minfo", minfo, sizeof minfo)) return false;
-    beforeDriveQuery();
+    terminal_.beforeDriveQuery();
     if (cannotBeDiskette(driveLetter)) return false;
     const char drive[] = {driveLetter, ':', 0};
     const char* const argv[] = {minfo, drive, nullptr};
     // Its report and any complaint about a missing diskette stay off the screen.
     SpawnOptions options;
     options.quiet = true;
+    options.terminal = &terminal_;
     options.timeoutMs = queryLimitMs;
     return spawnAndWait(argv, options) == 0;
 }

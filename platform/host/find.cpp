@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/host/os/host_os.hpp"
-#include "platform/host/os/spawn.hpp"
+#include "platform/host/os.hpp"
+#include "platform/host/spawn.hpp"
 
 namespace host {
 namespace {

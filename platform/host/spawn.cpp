@@ -1,7 +1,7 @@
 // Children are started with posix_spawn from an argument vector: no string ever reaches a
 // shell, and the child sees none of our descriptors beyond the standard three (the terminal
 // glue's own descriptors, a pipe or a floppy image must not leak into FORMAT).
-#include "platform/host/os/spawn.hpp"
+#include "platform/host/spawn.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -19,7 +19,8 @@
 
 #include <string>
 
-#include "platform/host/os/host_os.hpp"
+#include "platform/host/terminal.hpp"
+#include "platform/host/tty.hpp"
 
 extern char** environ;
 
@@ -131,20 +132,29 @@ void unregister(int fd) {
     giveTerminal(fd, getpgrp());
 }
 
+// The end by a signal that was passed on to a child: the terminal as found, then the
+// signal's default action.
+[[noreturn]] void endBySignal(ChildTerminal* terminal, int signal) {
+    if (terminal != nullptr) terminal->restore();
+    tty::defaultAction(signal);
+    raise(signal);
+    _exit(128 + signal);
+}
+
 // Stopped by Ctrl-Z at the terminal it was given: the program stops with it, as a shell's job
 // does, and gives it the terminal again when it is continued.
-void followStop(pid_t child, int fd) {
+void followStop(pid_t child, int fd, ChildTerminal* terminal) {
     siginfo_t info{};
     waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WNOHANG);  // takes the report
     giveTerminal(fd, getpgrp());
-    childStopped();
+    if (terminal != nullptr) terminal->childStopped();
     if (tcgetpgrp(fd) == getpgrp()) giveTerminal(fd, child);  // not when continued in the background
     kill(-child, SIGCONT);
 }
 
 // Waits until the child has ended (it is then a zombie, not yet reaped), was told to end, or
 // the deadline passed. Returns false for the last.
-bool waitForEnd(pid_t child, int fd, uint64_t deadline) {
+bool waitForEnd(pid_t child, int fd, ChildTerminal* terminal, uint64_t deadline) {
     const int pidfd = deadline != 0 ? static_cast<int>(syscall(SYS_pidfd_open, child, 0)) : -1;
     bool ended = false;
     while (pendingSignal == 0) {
@@ -168,7 +178,7 @@ bool waitForEnd(pid_t child, int fd, uint64_t deadline) {
         }
         if (info.si_pid == 0) continue;
         if (info.si_code == CLD_STOPPED || info.si_code == CLD_TRAPPED) {
-            followStop(child, fd);
+            followStop(child, fd, terminal);
             continue;
         }
         ended = true;
@@ -208,7 +218,7 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
                 posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0 &&
                 posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0) == 0;
     }
-    const int fd = options.terminal ? foregroundTerminal() : -1;
+    const int fd = options.foreground ? foregroundTerminal() : -1;
     // The child takes the terminal itself, before it runs a line of its own: it must not find
     // itself a background job reading the terminal.
     if (fd >= 0) ready = ready && posix_spawn_file_actions_addtcsetpgrp_np(&actions, fd) == 0;
@@ -247,7 +257,7 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
     if (!started) return notStarted;
 
     const uint64_t deadline = options.timeoutMs > 0 ? nowMs() + static_cast<uint64_t>(options.timeoutMs) : 0;
-    const bool ended = waitForEnd(child, fd, deadline);
+    const bool ended = waitForEnd(child, fd, options.terminal, deadline);
 
     sigprocmask(SIG_BLOCK, &ending, &old);
     if (const int signal = pendingSignal) {
@@ -255,7 +265,7 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
         // the program does.
         endGroup(child);
         unregister(fd);
-        endBySignal(signal);
+        endBySignal(options.terminal, signal);
     }
     int status = timedOut;
     if (ended) {

@@ -1,0 +1,108 @@
+// HostOs: the environment, the runs of the interpreter and of programs, the console output,
+// the one saved-screen buffer and the end of the program.
+#include "platform/host/os.hpp"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/spawn.hpp"
+
+extern char** environ;
+
+namespace host {
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameNoCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (upper(*a) != upper(*b)) return false;
+    return *a == *b;
+}
+
+void writeAll(int fd, const char* text, size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(fd, text, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+const char* HostOs::environment(const char* name) {
+    const char* value = nullptr;
+    for (char** entry = environ; entry && *entry && !value; ++entry) {
+        const char* e = *entry;
+        const char* n = name;
+        while (*n && *e && *e != '=' && upper(*e) == upper(*n)) ++e, ++n;
+        if (!*n && *e == '=') value = e + 1;
+    }
+    if ((!value || !*value) && !toldNoComspec_ && sameNoCase(name, "COMSPEC")) {
+        toldNoComspec_ = true;
+        terminal_.noComspec();
+    }
+    return value;
+}
+
+// A child that may use the terminal: the terminal is handed over around it, whether or not
+// it starts.
+int HostOs::runChild(const char* const* argv) {
+    terminal_.beforeChild();
+    SpawnOptions options;
+    options.foreground = true;
+    options.terminal = &terminal_;
+    const int code = spawnAndWait(argv, options);
+    terminal_.afterChild();
+    return code;
+}
+
+int HostOs::runInterpreter(const char* path, const char* commandLine) {
+    // "/C" and the line as one argument, unchanged: the interpreter does the redirection.
+    const char* const argv[] = {path, "/C", commandLine, nullptr};
+    return runChild(argv);
+}
+
+int HostOs::runFile(const char* path, const char* arguments) {
+    std::vector<std::string> words;
+    for (const char* p = arguments; *p;) {
+        while (*p == ' ' || *p == '\t') ++p;
+        const char* start = p;
+        while (*p && *p != ' ' && *p != '\t') ++p;
+        if (p > start) words.emplace_back(start, p);
+    }
+    std::vector<const char*> argv{path};
+    for (const auto& word : words) argv.push_back(word.c_str());
+    argv.push_back(nullptr);
+    return runChild(argv.data());
+}
+
+void HostOs::print(const char* text) { writeAll(1, text, strlen(text)); }
+
+void* HostOs::allocate(uint16_t bytes) {
+    if (screenHeld_ || bytes > screenBytes) return nullptr;
+    screenHeld_ = true;
+    return screenBlock_;
+}
+
+void HostOs::release(void* block) {
+    if (block == screenBlock_) screenHeld_ = false;
+}
+
+void HostOs::terminate(uint8_t exitCode, const char* message) {
+    terminal_.restore();
+    if (message) {
+        writeAll(2, message, strlen(message));
+        writeAll(2, "\n", 1);
+    }
+    exit(exitCode);
+}
+
+}  // namespace host
