@@ -206,6 +206,8 @@ int runDir(std::string_view tail) {
     }
     if (target.empty()) target = "C:";
     if (target.size() < 2 || target[1] != ':') return fail("Invalid drive specification");
+    // A drive whose file can hold no diskette would block mdir on its open (a FIFO).
+    if (holdsNoDiskette(findMtoolsDrive(target[0]))) return fail("Not ready reading drive " + upper(target.substr(0, 1)));
     std::string mpath = lower(target.substr(0, 1)) + ":";
     for (char c : target.substr(2)) mpath += c == '\\' ? '/' : c;
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -132,6 +133,13 @@ MtoolsDrive findMtoolsDrive(char letter) {
         return d;
     }
     return parseMtoolstest(listing, letter);
+}
+
+bool holdsNoDiskette(const MtoolsDrive& drive) {
+    if (!drive.defined || drive.file.empty()) return false;
+    struct stat info;
+    if (::stat(drive.file.c_str(), &info) != 0) return false;
+    return !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode);
 }
 
 }  // namespace hostdos

@@ -25,4 +25,9 @@ MtoolsDrive parseMtoolstest(std::string_view listing, char letter);
 // Runs mtoolstest (found on PATH) and reads the drive from its listing.
 MtoolsDrive findMtoolsDrive(char letter);
 
+// The drive's file is there and can hold no diskette (a FIFO, a folder, a character device):
+// mtools would block on opening a FIFO, so such a drive is not ready without being opened. A
+// file that is missing is left to mtools, which says not ready for it as for an empty drive.
+bool holdsNoDiskette(const MtoolsDrive& drive);
+
 }  // namespace hostdos

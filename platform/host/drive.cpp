@@ -16,16 +16,6 @@ namespace {
 
 constexpr int queryLimitMs = 10'000;
 
-// A file that is there and can be no diskette. One that is missing is left to mtools, which
-// says not ready for it as for a drive without a diskette.
-bool cannotBeDiskette(char driveLetter) {
-    const hostdos::MtoolsDrive drive = hostdos::findMtoolsDrive(driveLetter);
-    if (!drive.defined || drive.file.empty()) return false;
-    struct stat info;
-    if (stat(drive.file.c_str(), &info) != 0) return false;
-    return !S_ISREG(info.st_mode) && !S_ISBLK(info.st_mode);
-}
-
 }  // namespace
 
 bool HostOs::freeSpace(char driveLetter) {
@@ -34,7 +24,7 @@ bool HostOs::freeSpace(char driveLetter) {
     char minfo[4096];
     if (!findOnPath("minfo", minfo, sizeof minfo)) return false;
     terminal_.beforeDriveQuery();
-    if (cannotBeDiskette(driveLetter)) return false;
+    if (hostdos::holdsNoDiskette(hostdos::findMtoolsDrive(driveLetter))) return false;
     const char drive[] = {driveLetter, ':', 0};
     const char* const argv[] = {minfo, drive, nullptr};
     // Its report and any complaint about a missing diskette stay off the screen.

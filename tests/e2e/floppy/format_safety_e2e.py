@@ -8,7 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from floppy_e2e import MENU, Failure, Session, check, expect_screen, new_disks_run, warning_screen  # noqa: E402
+from floppy_e2e import (KEY_LINE, MENU, NOT_MADE, Failure, Session, check, expect_screen,  # noqa: E402
+                        listing_screen, new_disks_run, warning_screen)
 
 
 def digest(path):
@@ -36,6 +37,25 @@ def case_link_to_a_big_file(launcher):
         check(os.path.getsize(big) == 5 * 1024 * 1024, "the 5 MB file keeps its size")
         check(digest(big) == before, "the 5 MB file keeps every byte")
         check(not [n for n in os.listdir(s.tmp) if ".formatting-" in n], "nothing is left beside it")
+    finally:
+        s.close()
+
+
+def case_fifo_in_the_drive(launcher):
+    """A: becomes a FIFO while the edition runs: the system job's FORMAT refuses it and its
+    listing says not ready, without blocking on the FIFO's open; the program goes on."""
+    s = Session(launcher, "tolmera")
+    try:
+        s.wait_for(MENU)
+        os.remove(s.image("A"))
+        os.mkfifo(s.image("A"))
+        s.keys("e")
+        s.wait_for("and press ENTER when ready...")
+        s.keys("Enter")
+        s.wait_for(KEY_LINE.strip())
+        expect_screen(s, listing_screen(["Not ready reading drive A"], NOT_MADE))
+        s.keys("k")
+        s.wait_for(MENU)
     finally:
         s.close()
 
