@@ -155,10 +155,18 @@ pid_t start(const std::string& path, const std::vector<std::string>& argv, Child
     args.push_back(nullptr);
     int p[2];
     if (::pipe2(p, O_CLOEXEC) != 0) return -1;
+    // Held back until the handler knows the child: one that came between the fork and
+    // runningChild would end this process alone and leave the child's children running.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
     pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
         restoreBreaks(saved);
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
         // Should this process die without a chance to end the child (SIGKILL), the kernel
         // ends it; a parent gone before this line is caught by the check after it.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -179,10 +187,12 @@ pid_t start(const std::string& path, const std::vector<std::string>& argv, Child
     }
     ::close(p[1]);
     if (pid < 0) {
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
         ::close(p[0]);
         return -1;
     }
     runningChild = pid;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     report = p[0];
     return pid;
 }
