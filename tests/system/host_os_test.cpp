@@ -274,7 +274,7 @@ TEST_F(HostOsDeathTest, TerminateRestoresThenExplains) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     host::setTerminateHook([] { ::write(2, "restored\n", 9); });
     EXPECT_EXIT(os_.terminate(8, "Not enough memory"), testing::ExitedWithCode(8), "^restored\nNot enough memory\n$");
-    EXPECT_EXIT(services_.endProgram(0), testing::ExitedWithCode(0), "^restored\n$");
+    EXPECT_EXIT(services_.fail(8, "Not enough memory"), testing::ExitedWithCode(8), "^restored\nNot enough memory\n$");
     host::setTerminateHook(nullptr);
     EXPECT_EXIT(services_.fail(3, "x"), testing::ExitedWithCode(3), "^x\n$");
 }
