@@ -51,7 +51,8 @@ if [ -n "$deb" ]; then
     check "recommends fdutils and ufiformat" bash -c "grep -E '^ Recommends: fdutils, ufiformat' <<<\"\$1\" >/dev/null" _ "$info"
     # Debian's own package checker: no error and no warning.
     if command -v lintian >/dev/null; then
-        lintian "$deb" >"$tmp/lintian.txt" 2>&1
+        # lintian leaves a cache folder in TMPDIR: let it be this test's own, removed at the end.
+        TMPDIR="$tmp" lintian "$deb" >"$tmp/lintian.txt" 2>&1
         check "lintian: no E: or W: line" bash -c "! grep -E '^[EW]: ' '$tmp/lintian.txt'"
         grep -E '^[EW]: ' "$tmp/lintian.txt"
     else
