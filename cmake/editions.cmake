@@ -44,7 +44,8 @@ foreach(_i RANGE 0 ${_last} 6)
   list(GET _row 3 _table)
   list(GET _row 4 _a)
   list(GET _row 5 _b)
-  if(NOT _name MATCHES "^[a-z][a-z0-9-]*$" OR NOT _dos MATCHES "^[A-Z][A-Z0-9]?[A-Z0-9]?[A-Z0-9]?[A-Z0-9]?[A-Z0-9]?[A-Z0-9]?[A-Z0-9]?$"
+  string(LENGTH "${_dos}" _dos_length)
+  if(NOT _name MATCHES "^[a-z][a-z0-9-]*$" OR NOT _dos MATCHES "^[A-Z][A-Z0-9]*$" OR _dos_length GREATER 8
      OR NOT _stem MATCHES "^[a-z0-9_]+$" OR NOT _table MATCHES "^[a-zA-Z][a-zA-Z0-9]*$"
      OR NOT _a MATCHES "^[1-9][0-9]*$" OR NOT _b MATCHES "^(0|[1-9][0-9]*)$")
     message(FATAL_ERROR "cmake/editions.cmake: the line '${_row}' is not name, DOS name, stem, table, KB A:, KB B:")
