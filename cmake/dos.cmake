@@ -31,13 +31,8 @@ set(DOS_CXX_FLAGS
   -fno-threadsafe-statics -ffunction-sections -fdata-sections
   -mregparm=3 -mpreferred-stack-boundary=2 -malign-data=abi)
 
-# The program name of each deliverable: 8.3, the classic editions shortened.
-set(DOS_NAME_keltro KELTRO)
-set(DOS_NAME_tolmera TOLMERA)
-set(DOS_NAME_varnisk VARNISK)
-set(DOS_NAME_pyrdex PYRDEX)
-set(DOS_NAME_keltro-classic-a35 KELTA35)
-set(DOS_NAME_keltro-classic-a525 KELT525)
+# The deliverables and their program names (EDITION_DOS_<edition>, 8.3).
+include(${CMAKE_CURRENT_LIST_DIR}/editions.cmake)
 
 function(dos_object_library name)
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ARGN})
@@ -133,34 +128,24 @@ function(dos_build)
 
   # The editions, once the libraries they are made of exist in the tree.
   set(editions_built)
-  if(TARGET console AND TARGET system_portable AND TARGET engine)
-    foreach(lib console system_portable engine)
-      dos_sources_of(${lib} sources)
-      dos_object_library(dos_${lib} ${sources})
-      target_compile_options(dos_${lib} PRIVATE ${PORTABLE_WARNINGS})
-    endforeach()
-    dos_object_library(dos_glue ${DOS_SOURCE}/start.cpp)
-    foreach(edition IN LISTS EDITIONS)
-      # editions/CMakeLists.txt names each table's library and main file.
-      string(REPLACE "-" "_" id ${edition})
-      set(lib "${EDITION_LIB_${edition}}")
-      set(main "${EDITION_MAIN_${edition}}")
-      if(NOT lib OR NOT TARGET "${lib}" OR NOT main)
-        message(STATUS "DOS: ${edition} not built yet (no table library or main file)")
-        continue()
-      endif()
-      dos_sources_of(${lib} sources)
-      dos_object_library(dos_edition_${id} ${sources} ${main})
-      # A job carries only the fields of its kind, as in the tables' own build.
-      target_compile_options(dos_edition_${id} PRIVATE ${PORTABLE_WARNINGS} -Wno-missing-field-initializers)
-      dos_program(NAME ${DOS_NAME_${edition}} OUTPUT ${DOS_OUT} OBJECTS ${start_objects}
-        LIBRARIES dos_edition_${id} dos_glue dos_engine dos_system_portable dos_console
-          dos_platform dos_runtime)
-      list(APPEND editions_built ${DOS_OUT}/${DOS_NAME_${edition}}.COM)
-    endforeach()
-  else()
-    message(STATUS "DOS: console, system_portable or engine missing: editions not built yet")
-  endif()
+  foreach(lib console system_portable engine)
+    dos_sources_of(${lib} sources)
+    dos_object_library(dos_${lib} ${sources})
+    target_compile_options(dos_${lib} PRIVATE ${PORTABLE_WARNINGS})
+  endforeach()
+  dos_object_library(dos_glue ${DOS_SOURCE}/start.cpp)
+  foreach(edition IN LISTS EDITIONS)
+    # editions/CMakeLists.txt names each table's library and main file.
+    string(REPLACE "-" "_" id ${edition})
+    dos_sources_of(${EDITION_LIB_${edition}} sources)
+    dos_object_library(dos_edition_${id} ${sources} ${EDITION_MAIN_${edition}})
+    # A job carries only the fields of its kind, as in the tables' own build.
+    target_compile_options(dos_edition_${id} PRIVATE ${PORTABLE_WARNINGS} -Wno-missing-field-initializers)
+    dos_program(NAME ${EDITION_DOS_${edition}} OUTPUT ${DOS_OUT} OBJECTS ${start_objects}
+      LIBRARIES dos_edition_${id} dos_glue dos_engine dos_system_portable dos_console
+        dos_platform dos_runtime)
+    list(APPEND editions_built ${DOS_OUT}/${EDITION_DOS_${edition}}.COM)
+  endforeach()
 
   # The distribution diskette: the programs, the answer file and a README for DOS users.
   set(dist ${DOS_OUT}/dist)
@@ -179,7 +164,7 @@ function(dos_build)
   get_property(programs GLOBAL PROPERTY DOS_PROGRAM_FILES)
   set(names)
   foreach(edition IN LISTS EDITIONS)
-    list(APPEND names ${DOS_NAME_${edition}})
+    list(APPEND names ${EDITION_DOS_${edition}})
   endforeach()
   list(JOIN names "|" names)
   add_custom_target(dos_all ALL

@@ -8,10 +8,7 @@ set(KELTRO_PACKAGE_MAINTAINER "keltro family maintainers <keltro@example.org>" C
     "The Maintainer of the Debian package: a name and an address")
 set(KELTRO_PACKAGE_VERSION 1.0.0)
 
-if(HOSTDOS_PROGRAM_TARGETS)
-  install(TARGETS ${HOSTDOS_PROGRAM_TARGETS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-install(TARGETS keltro_run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${EDITIONS} keltro_run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS hostdos_command hostdos_format RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/keltro)
 install(FILES ${HOSTDOS_ANSWERS} DESTINATION ${CMAKE_INSTALL_DATADIR}/keltro)
 

@@ -21,11 +21,6 @@ void* Services::allocateScreen(uint16_t bytes) { return os_.allocate(bytes); }
 void Services::releaseScreen(void* block) { os_.release(block); }
 
 // The seam promises not to return; the compiler cannot see through a virtual call.
-void Services::endProgram(uint8_t exitCode) {
-    os_.terminate(exitCode, nullptr);
-    __builtin_unreachable();
-}
-
 void Services::fail(uint8_t exitCode, const char* message) {
     os_.terminate(exitCode, message);
     __builtin_unreachable();

@@ -1,5 +1,6 @@
 // Command and drive services for the engine: run a command line through the interpreter,
-// run a program directly, ask whether a drive holds a readable diskette, end the program.
+// run a program directly, ask whether a drive holds a readable diskette, end the program with
+// a message (an edition's normal end is the return of its run).
 #pragma once
 #include <stdint.h>
 
@@ -22,7 +23,6 @@ public:
     void shrinkMemory();
     void* allocateScreen(uint16_t bytes);
     void releaseScreen(void* block);
-    [[noreturn]] void endProgram(uint8_t exitCode);
     [[noreturn]] void fail(uint8_t exitCode, const char* message);
 
 private:

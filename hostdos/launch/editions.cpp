@@ -1,20 +1,14 @@
 #include "hostdos/launch/editions.hpp"
 
+#include "edition_list.hpp"
 #include "hostdos/common/text.hpp"
 
 namespace launch {
 namespace {
 
-// keltro, tolmera and keltro-classic-a525 have a 5.25" A: and a 3.5" B:, varnisk and
-// keltro-classic-a35 the other way round, pyrdex one 3.5" drive.
-constexpr EditionDrives editions[] = {
-    {"keltro", "KELTRO", 1200, 1440},
-    {"tolmera", "TOLMERA", 1200, 1440},
-    {"varnisk", "VARNISK", 1440, 1200},
-    {"pyrdex", "PYRDEX", 1440, 0},
-    {"keltro-classic-a35", "KELTA35", 1440, 1200},
-    {"keltro-classic-a525", "KELT525", 1200, 1440},
-};
+#define KELTRO_EDITION_DRIVES(name, dosName, table, kbA, kbB) {name, dosName, kbA, kbB},
+constexpr EditionDrives editions[] = {KELTRO_EDITIONS(KELTRO_EDITION_DRIVES)};
+#undef KELTRO_EDITION_DRIVES
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// The six editions as the launcher knows them: the name of the program, its DOS file name and
-// the capacities of its drives.
+// The editions as the launcher knows them (from cmake/editions.cmake): the name of the
+// program, its DOS file name and the capacities of its drives.
 #pragma once
 #include <string>
 #include <string_view>

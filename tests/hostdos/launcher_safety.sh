@@ -18,7 +18,9 @@ contains() { grep -qF -- "$2" <<<"$1"; }
 # Stand-ins: each writes its name and environment to $OUT, runs $ACT if given, and waits
 # for $HOLD to appear when that is set.
 mkdir "$tmp/progs"
-for e in keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525; do
+[ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }
+for pair in $KELTRO_EDITIONS; do
+    e=${pair%%=*}
     cat > "$tmp/progs/$e" <<'STANDIN'
 #!/bin/bash
 { echo "name=$(basename "$0")"; echo "pid=$$"; echo "C=$KELTRO_DRIVE_C"; echo "LOG=$KELTRO_LOG"

@@ -12,7 +12,9 @@ check() {  # check "what" command...
 }
 
 mkdir "$tmp/progs"
-for e in keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525; do
+[ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }
+for pair in $KELTRO_EDITIONS; do
+    e=${pair%%=*}
     cat > "$tmp/progs/$e" <<'STANDIN'
 #!/bin/sh
 { echo "cwd=$(pwd)"; echo "COMSPEC=$COMSPEC"; echo "MTOOLSRC=$MTOOLSRC"; echo "C=$KELTRO_DRIVE_C"

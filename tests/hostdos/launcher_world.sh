@@ -14,7 +14,9 @@ check() {
 }
 contains() { grep -qF -- "$2" <<<"$1"; }
 mkdir "$tmp/progs"
-for e in keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525; do
+[ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }
+for pair in $KELTRO_EDITIONS; do
+    e=${pair%%=*}
     printf '#!/bin/bash\necho "name=$(basename "$0") MTOOLSRC=$MTOOLSRC A=$KELTRO_CAPACITY_A B=${KELTRO_CAPACITY_B-unset}" > "${OUT:-/dev/null}"\nif [ -n "${ACT:-}" ]; then eval "$ACT"; fi\n' > "$tmp/progs/$e"
     chmod +x "$tmp/progs/$e"
 done

@@ -26,15 +26,13 @@ for p in "${programs[@]}"; do check "installed program $p" [ -x "$tmp/usr/bin/$p
 command -v man >/dev/null && check "man page renders" bash -c "MANWIDTH=80 man -l '$tmp/usr/share/man/man1/keltro-run.1.gz' 2>/dev/null | grep -q 'KELTRO_SYSTEM_FILES'"
 
 # The installed launcher finds its helpers and the answer file from where it was installed;
-# a stand-in edition (when this build has none) writes down the interpreter it was given.
-if [ ! -x "$tmp/usr/bin/tolmera" ]; then
-    printf '#!/bin/sh\necho "$COMSPEC" > "$OUT"\n' > "$tmp/usr/bin/tolmera"
-    chmod +x "$tmp/usr/bin/tolmera"
-    OUT="$tmp/comspec" "$tmp/usr/bin/keltro-run" --work "$tmp/work" tolmera
-    check "installed launcher uses the installed interpreter" [ "$(cat "$tmp/comspec")" = "$tmp/usr/libexec/keltro/command" ]
-    check "installed launcher copies the answer file" [ -f "$tmp/work/drive-c/KELTRO.DAT" ]
-    rm "$tmp/usr/bin/tolmera"
-fi
+# a stand-in edition writes down the interpreter it was given.
+mkdir "$tmp/standin"
+printf '#!/bin/sh\necho "$COMSPEC" > "$OUT"\n' > "$tmp/standin/tolmera"
+chmod +x "$tmp/standin/tolmera"
+OUT="$tmp/comspec" "$tmp/usr/bin/keltro-run" --work "$tmp/work" --programs "$tmp/standin" tolmera
+check "installed launcher uses the installed interpreter" [ "$(cat "$tmp/comspec" 2>/dev/null)" = "$tmp/usr/libexec/keltro/command" ]
+check "installed launcher copies the answer file" cmp -s "$tmp/work/drive-c/KELTRO.DAT" "$tmp/usr/share/keltro/KELTRO.DAT"
 
 (cd "$tmp" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1)
 check "cpack -G DEB" [ $? -eq 0 ]
@@ -53,7 +51,8 @@ if [ -n "$deb" ]; then
     check "recommends fdutils and ufiformat" bash -c "grep -E '^ Recommends: fdutils, ufiformat' <<<\"\$1\" >/dev/null" _ "$info"
     # Debian's own package checker: no error and no warning.
     if command -v lintian >/dev/null; then
-        lintian "$deb" >"$tmp/lintian.txt" 2>&1
+        # lintian leaves a cache folder in TMPDIR: let it be this test's own, removed at the end.
+        TMPDIR="$tmp" lintian "$deb" >"$tmp/lintian.txt" 2>&1
         check "lintian: no E: or W: line" bash -c "! grep -E '^[EW]: ' '$tmp/lintian.txt'"
         grep -E '^[EW]: ' "$tmp/lintian.txt"
     else

@@ -16,8 +16,12 @@ check() {
 contains() { grep -qF -- "$2" <<<"$1"; }
 
 tree="$tmp/tree"
-mkdir -p "$tree/tools" "$tree/build/host/hostdos" "$tmp/bin"
+mkdir -p "$tree/tools" "$tree/cmake" "$tree/build/host/hostdos" "$tmp/bin"
+# ./run with the list of editions it reads and the reader of that list.
+source_tree=$(dirname "$script")
 cp "$script" "$tree/run"
+cp "$source_tree/tools/edition-list" "$tree/tools/"
+cp "$source_tree/cmake/editions.cmake" "$tree/cmake/"
 touch "$tree/build/host/build.ninja"  # configured already: the build steps come at once
 printf '#!/bin/sh\nexit 0\n' > "$tree/tools/install-deps"
 # The launcher writes down what it was given.
@@ -60,7 +64,17 @@ for typed in tolmeraa kelta35.exe .com; do
     check "'$typed': status 2" [ $? -eq 2 ]
     check "'$typed' named, the six listed: $out" contains "$out" "unknown edition '$typed'; the editions are keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525"
 done
+check "the DOS names listed too: $out" contains "$out" "(or their DOS names KELTRO, TOLMERA, VARNISK, PYRDEX, KELTA35, KELT525)"
 check "an unknown name builds nothing" [ ! -e "$tmp/cmake-calls" ]
+
+# --- A list it cannot read stops it before any build, naming the line; no edition is lost
+# quietly.
+cp -r "$tree" "$tmp/bad-tree"
+sed -i 's/^\( *pyrdex *PYRDEX\) .*/\1 pyrdex/' "$tmp/bad-tree/cmake/editions.cmake"
+out=$("$tmp/bad-tree/run" tolmera 2>&1 </dev/null)
+check "a malformed list: status not 0" [ $? -ne 0 ]
+check "a malformed list: the line named: $out" contains "$out" "editions.cmake: line "
+check "a malformed list builds and starts nothing" [ ! -e "$tmp/cmake-calls" ]
 "$tree/run" KELTA35 </dev/null >/dev/null 2>&1
 check "the build is of that edition" grep -q -- "--target keltro-classic-a35 keltro_run" "$tmp/cmake-calls"
 

@@ -290,7 +290,7 @@ using HostOsDeathTest = HostOsTest;
 TEST_F(HostOsDeathTest, TerminateRestoresThenExplains) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(os_.terminate(8, "Not enough memory"), testing::ExitedWithCode(8), "^restored\nNot enough memory\n$");
-    EXPECT_EXIT(services_.endProgram(0), testing::ExitedWithCode(0), "^restored\n$");
+    EXPECT_EXIT(services_.fail(8, "Not enough memory"), testing::ExitedWithCode(8), "^restored\nNot enough memory\n$");
     terminal_.sayRestored = false;
     EXPECT_EXIT(services_.fail(3, "x"), testing::ExitedWithCode(3), "^x\n$");
 }

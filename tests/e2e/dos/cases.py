@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End-to-end tests of the DOS programs in DOSBox.
 
-    cases.py CASE      (environment: DOS_BUILD_DIR, MEMSCREENS = the memory helper program)
+    cases.py CASE      (environment: DOS_BUILD_DIR, MEMSCREENS = the memory helper program,
+                        KELTRO_EDITIONS = the build's editions and DOS names)
 
 Each case starts DOSBox headless with its own C: folder. Keys come from a file on standard
 input; screens from the key-read dumper and the doubles; exit codes from RUNNER. Where a
@@ -20,10 +21,9 @@ import dosbox
 BUILD = os.environ.get("DOS_BUILD_DIR", "")
 MEMSCREENS = os.environ.get("MEMSCREENS", "")
 
-PROGRAMS = {
-    "keltro": "KELTRO.COM", "tolmera": "TOLMERA.COM", "varnisk": "VARNISK.COM",
-    "pyrdex": "PYRDEX.COM", "keltro-classic-a35": "KELTA35.COM", "keltro-classic-a525": "KELT525.COM",
-}
+# Each edition's DOS program, from the build's list: KELTRO_EDITIONS="keltro=KELTRO ...".
+PROGRAMS = {name: dos + ".COM" for name, _, dos in
+            (pair.partition("=") for pair in os.environ.get("KELTRO_EDITIONS", "").split())}
 CLASSIC = {"keltro-classic-a35", "keltro-classic-a525"}
 ESC = b"\x1b"
 ANSWERS = b"\r\n\r\nN\r\n"
@@ -455,6 +455,9 @@ CASES.update({
 })
 
 if __name__ == "__main__":
+    if not PROGRAMS:
+        print("KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set", file=sys.stderr)
+        sys.exit(2)
     if len(sys.argv) != 2 or sys.argv[1] not in CASES:
         print("cases:", " ".join(CASES), file=sys.stderr)
         sys.exit(2)

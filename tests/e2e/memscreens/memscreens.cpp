@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "edition_list.hpp"
 #include "editions/editions.hpp"
 #include "engine/engine.hpp"
 #include "platform/memory/os.hpp"
@@ -56,14 +57,9 @@ const engine::Edition* byName(const std::string& name) {
         const char* name;
         const engine::Edition* edition;
     };
-    static const Entry entries[] = {
-        {"keltro", &editions::keltro},
-        {"tolmera", &editions::tolmera},
-        {"varnisk", &editions::varnisk},
-        {"pyrdex", &editions::pyrdex},
-        {"keltro-classic-a35", &editions::keltroClassicA35},
-        {"keltro-classic-a525", &editions::keltroClassicA525},
-    };
+#define KELTRO_EDITION_ENTRY(name, dosName, table, kbA, kbB) {name, &editions::table},
+    static const Entry entries[] = {KELTRO_EDITIONS(KELTRO_EDITION_ENTRY)};
+#undef KELTRO_EDITION_ENTRY
     for (const Entry& e : entries)
         if (name == e.name) return e.edition;
     return nullptr;
