@@ -9,7 +9,6 @@ The panes, the key driving and the checks of the terminal left behind are the ho
 end-to-end cases' own (tests/e2e/host).
 """
 
-import argparse
 import os
 import shlex
 import signal
@@ -221,20 +220,7 @@ CASES = {
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--memscreen", required=True)
-    host.ARGS = parser.parse_args()
-    name = host.ARGS.case
-    with Pane("fault-" + name.replace("_", "-")) as pane:
-        try:
-            CASES[name](pane)
-        except Failure as e:
-            print(f"FAIL {name}: {e}", file=sys.stderr)
-            return 1
-    print(f"ok {name}")
-    return 0
+    return host.run_case(CASES, "fault-")
 
 
 if __name__ == "__main__":

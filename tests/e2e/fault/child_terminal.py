@@ -8,7 +8,6 @@ ready.
     child_terminal.py CASE --bin DIR --memscreen PROGRAM
 """
 
-import argparse
 import os
 import shlex
 import sys
@@ -196,20 +195,7 @@ CASES = {
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--memscreen", required=True)
-    host.ARGS = parser.parse_args()
-    name = host.ARGS.case
-    with Pane("child-" + name.replace("_", "-")) as pane:
-        try:
-            CASES[name](pane)
-        except Failure as e:
-            print(f"FAIL {name}: {e}", file=sys.stderr)
-            return 1
-    print(f"ok {name}")
-    return 0
+    return host.run_case(CASES, "child-")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@ it was found.
     signals.py CASE --bin DIR --memscreen PROGRAM --launcher KELTRO-RUN
 """
 
-import argparse
 import os
 import shlex
 import signal
@@ -21,7 +20,6 @@ import cases as host  # noqa: E402
 from tmuxpane import Failure, Pane  # noqa: E402
 
 check = host.check
-ARGS = None
 MENU = "Please Select Option Letter:"
 PROGRESS = "-   NOW FORMATTING 720K DISKETTE # 1 OF 1 ON DRIVE B:   -"
 REMOVE = "REMOVE FORMATTED DISKETTE FROM B:"
@@ -302,7 +300,7 @@ def case_sigpipe(pane):
     of SIGPIPE (141) with the terminal's modes as found."""
     work = pane.path("work")
     script = pane.write_script("pipe.sh", f"""#!/bin/bash
-{shlex.quote(ARGS.launcher)} --work {shlex.quote(work)} --programs {shlex.quote(ARGS.bin)} tolmera | head -c 100 > /dev/null
+{shlex.quote(host.ARGS.launcher)} --work {shlex.quote(work)} --programs {shlex.quote(host.ARGS.bin)} tolmera | head -c 100 > /dev/null
 echo "${{PIPESTATUS[0]}}" > pipestatus
 """)
     pane.start(script)
@@ -362,22 +360,7 @@ CASES = {
 
 
 def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--memscreen", required=True)
-    parser.add_argument("--launcher", required=True)
-    ARGS = host.ARGS = parser.parse_args()
-    name = ARGS.case
-    with Pane("signals-" + name.replace("_", "-")) as pane:
-        try:
-            CASES[name](pane)
-        except Failure as e:
-            print(f"FAIL {name}: {e}", file=sys.stderr)
-            return 1
-    print(f"ok {name}")
-    return 0
+    return host.run_case(CASES, "signals-", extra=("--launcher",))
 
 
 if __name__ == "__main__":

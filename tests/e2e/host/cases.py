@@ -359,22 +359,30 @@ CASES = {
 }
 
 
-def main():
+def run_case(cases, prefix, size_of=lambda name: {}, extra=()):
+    """The command line of every tmux case file: CASE --bin DIR --memscreen PROGRAM (and the
+    extra options named); runs that case in a pane of its own and says ok or FAIL."""
     global ARGS
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("case", choices=sorted(cases))
     parser.add_argument("--bin", required=True)
     parser.add_argument("--memscreen", required=True)
+    for option in extra:
+        parser.add_argument(option, required=True)
     ARGS = parser.parse_args()
-    run, size = CASES[ARGS.case]
-    with Pane(ARGS.case, **size) as pane:
+    name = ARGS.case
+    with Pane(prefix + name.replace("_", "-"), **size_of(name)) as pane:
         try:
-            run(pane)
+            cases[name](pane)
         except Failure as e:
-            print(f"FAIL {ARGS.case}: {e}", file=sys.stderr)
+            print(f"FAIL {name}: {e}", file=sys.stderr)
             return 1
-    print(f"ok {ARGS.case}")
+    print(f"ok {name}")
     return 0
+
+
+def main():
+    return run_case({name: run for name, (run, _) in CASES.items()}, "", lambda name: CASES[name][1])
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@ real FORMAT runs. Screens are compared with the memory platform's (memscreen) wh
 the same moment, and with pictures of the few lines a screen holds where it does not.
 """
 
-import argparse
 import json
 import os
 import shlex
@@ -385,20 +384,7 @@ CASES = {
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("--memscreen", required=True)
-    host.ARGS = parser.parse_args()
-    name = host.ARGS.case
-    with Pane("jobs-" + name.replace("_", "-")) as pane:
-        try:
-            CASES[name](pane)
-        except Failure as e:
-            print(f"FAIL {name}: {e}", file=sys.stderr)
-            return 1
-    print(f"ok {name}")
-    return 0
+    return host.run_case(CASES, "jobs-")
 
 
 if __name__ == "__main__":
