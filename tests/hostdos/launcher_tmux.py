@@ -10,14 +10,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-WAIT = 30.0  # seconds any one screen may take on a loaded machine
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "host"))
+from tmuxpane import Failure, allow, reap_on_exit, run_launcher_case, wait_until  # noqa: E402
+
+WAIT = 30.0  # seconds any one screen may take (scaled for a slow machine by wait_until)
 MENU = "Please Select Option Letter:"
-
-
-class Failure(Exception):
-    pass
 
 
 def check(condition, message):
@@ -30,33 +28,31 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix="launcher-tmux-")
         self.work = os.path.join(self.tmp, "work")
         self.sock = os.path.join(self.tmp, "tmux.sock")
+        reap_on_exit(self.tmp, self.sock)
         self.launcher, self.args = launcher, args
 
     def start(self):
         command = " ".join(shlex.quote(a) for a in [self.launcher, "--work", self.work, *self.args])
         # The pane stays after the launcher ends, so what it printed last can be read; the
-        # terminal's modes before and after and the exit status are written down beside it.
+        # terminal's modes before and after and the exit status are written down beside it,
+        # the status last, by a rename, so that all three are complete once it is there.
         t = shlex.quote(self.tmp)
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
                   # A caught signal is reset for the launcher on exec; the shell itself stays.
                   f"trap true INT QUIT TERM HUP; stty -g > {t}/stty.before; {command}; echo $? > {t}/status.tmp; "
-                  f"mv {t}/status.tmp {t}/status; stty -g > {t}/stty.after; sleep 600")
+                  f"stty -g > {t}/stty.after; mv {t}/status.tmp {t}/status; sleep 600")
 
     def status(self, timeout=WAIT):
         """The launcher's exit status and the terminal's modes before and after it."""
-        end = time.monotonic() + timeout
         path = os.path.join(self.tmp, "status")
-        while not os.path.exists(path) or not os.path.exists(os.path.join(self.tmp, "stty.after")):
-            if time.monotonic() > end:
-                raise Failure(f"waited {timeout:.0f} s for the launcher to end; the screen was:\n{self.screen()}")
-            time.sleep(0.05)
-        time.sleep(0.1)  # stty.after is written right after the status; let it be complete
+        wait_until(lambda: os.path.exists(path), "the launcher to end", timeout,
+                   report=lambda: f"the screen was:\n{self.screen()}")
         read = lambda name: open(os.path.join(self.tmp, name)).read().strip()
         return int(read("status")), read("stty.before"), read("stty.after")
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.sock, *args], check=True, capture_output=True,
-                              text=True, timeout=10).stdout
+                              text=True, timeout=allow(10)).stdout
 
     def screen(self):
         return self.tmux("capture-pane", "-p")
@@ -65,15 +61,11 @@ class Session:
         self.tmux("send-keys", *keys)
 
     def wait_for(self, text, timeout=WAIT):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            if text in self.screen():
-                return
-            time.sleep(0.05)
-        raise Failure(f"waited {timeout:.0f} s for {text!r}; the screen was:\n{self.screen()}")
+        wait_until(lambda: text in self.screen(), f"the screen to show {text!r}", timeout, interval=0.05,
+                   report=lambda: f"the screen was:\n{self.screen()}")
 
     def close(self):
-        subprocess.run(["tmux", "-S", self.sock, "kill-server"], capture_output=True, timeout=10)
+        subprocess.run(["tmux", "-S", self.sock, "kill-server"], capture_output=True, timeout=allow(10))
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
@@ -162,16 +154,7 @@ CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.start
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
-        print(f"usage: {sys.argv[0]} LAUNCHER {{{','.join(CASES)}}}", file=sys.stderr)
-        return 2
-    try:
-        CASES[sys.argv[2]](os.path.abspath(sys.argv[1]))
-    except Failure as e:
-        print(f"FAIL {sys.argv[2]}: {e}")
-        return 1
-    print(f"ok {sys.argv[2]}")
-    return 0
+    return run_launcher_case(CASES)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
-from tmuxpane import Failure, allow, reap_on_exit, wait_until  # noqa: E402
+from tmuxpane import Failure, allow, reap_on_exit, run_launcher_case, wait_until  # noqa: E402
 
 WAIT = 20.0  # seconds any one screen may take to appear on a quiet machine (scaled: tmuxpane)
 
@@ -367,16 +367,7 @@ for _run in EDITION_RUNS:
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
-        print(f"usage: {sys.argv[0]} LAUNCHER {{{','.join(CASES)}}}", file=sys.stderr)
-        return 2
-    try:
-        CASES[sys.argv[2]](os.path.abspath(sys.argv[1]))
-    except Failure as e:
-        print(f"FAIL {sys.argv[2]}: {e}")
-        return 1
-    print(f"ok {sys.argv[2]}")
-    return 0
+    return run_launcher_case(CASES)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from floppy_e2e import (KEY_LINE, MENU, NOT_MADE, Failure, Session, check, expect_screen,  # noqa: E402
-                        listing_screen, new_disks_run, warning_screen)
+                        listing_screen, new_disks_run, run_launcher_case, warning_screen)
 
 
 def digest(path):
@@ -64,16 +64,7 @@ CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.start
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
-        print(f"usage: {sys.argv[0]} LAUNCHER {{{','.join(CASES)}}}", file=sys.stderr)
-        return 2
-    try:
-        CASES[sys.argv[2]](os.path.abspath(sys.argv[1]))
-    except Failure as e:
-        print(f"FAIL {sys.argv[2]}: {e}")
-        return 1
-    print(f"ok {sys.argv[2]}")
-    return 0
+    return run_launcher_case(CASES)
 
 
 if __name__ == "__main__":

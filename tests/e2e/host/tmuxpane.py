@@ -12,6 +12,7 @@ import shlex
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -368,3 +369,18 @@ exec sleep 600
 
 def sig(name):
     return getattr(signal, name)
+
+
+def run_launcher_case(cases):
+    """The command line of the case files that drive the real launcher: LAUNCHER CASE. Runs
+    that case and says ok or FAIL; the exit status is 0, 1, or 2 for a wrong command line."""
+    if len(sys.argv) != 3 or sys.argv[2] not in cases:
+        print(f"usage: {sys.argv[0]} LAUNCHER {{{','.join(cases)}}}", file=sys.stderr)
+        return 2
+    try:
+        cases[sys.argv[2]](os.path.abspath(sys.argv[1]))
+    except Failure as e:
+        print(f"FAIL {sys.argv[2]}: {e}")
+        return 1
+    print(f"ok {sys.argv[2]}")
+    return 0
