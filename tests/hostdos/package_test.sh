@@ -56,7 +56,7 @@ if [ -n "$deb" ]; then
         check "lintian: no E: or W: line" bash -c "! grep -E '^[EW]: ' '$tmp/lintian.txt'"
         grep -E '^[EW]: ' "$tmp/lintian.txt"
     else
-        echo "lintian is not installed: the package's lint is not checked"
+        echo "lintian is not installed (tools/install-deps brings it): the package's lint is not checked"
     fi
 fi
 if [ "$failures" -ne 0 ]; then cat "$tmp/cpack.log"; exit 1; fi
