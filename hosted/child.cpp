@@ -120,16 +120,20 @@ pid_t startChild(const ChildStart& start, bool* inChild) {
     if (got != sizeof childError) return child;
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (start.terminal >= 0) {
-        const sigset_t ttou = signalSet({SIGTTOU});
-        sigset_t before;
-        sigprocmask(SIG_BLOCK, &ttou, &before);
-        tcsetpgrp(start.terminal, getpgrp());
-        sigprocmask(SIG_SETMASK, &before, nullptr);
-    }
+    giveTerminal(start.terminal, getpgrp());
     if (inChild != nullptr) *inChild = true;
     errno = childError;
     return -1;
+}
+
+void giveTerminal(int fd, pid_t group) {
+    if (fd < 0) return;
+    sigset_t ttou, before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+    tcsetpgrp(fd, group);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace hosted

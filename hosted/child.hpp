@@ -54,4 +54,8 @@ struct ChildStart {
 // program cannot be run) from one before there was a child (no process to be had).
 pid_t startChild(const ChildStart& start, bool* inChild = nullptr);
 
+// Makes group the foreground job of the terminal fd, from a background job too (where that
+// would raise SIGTTOU, it is held back). Async-signal-safe; nothing for fd -1.
+void giveTerminal(int fd, pid_t group);
+
 }  // namespace hosted

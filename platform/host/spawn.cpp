@@ -19,6 +19,8 @@
 namespace host {
 namespace {
 
+using hosted::giveTerminal;
+
 // The running child (its pid is its group's id) and the terminal it was given; 0 and -1 when
 // none runs. Read by the signal handlers.
 volatile sig_atomic_t childGroup = 0;
@@ -57,18 +59,6 @@ int foregroundTerminal() {
     for (int fd = 0; fd <= 2; ++fd)
         if (isatty(fd) && tcgetpgrp(fd) == getpgrp()) return fd;
     return -1;
-}
-
-// Makes `group` the terminal's foreground job. From a background job that raises SIGTTOU
-// unless it is blocked. Async-signal-safe.
-void giveTerminal(int fd, pid_t group) {
-    if (fd < 0) return;
-    sigset_t ttou, old;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &old);
-    tcsetpgrp(fd, group);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 int statusOf(const siginfo_t& info) {
