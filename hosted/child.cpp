@@ -2,7 +2,9 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,13 +14,27 @@ extern char** environ;
 namespace hosted {
 namespace {
 
-// Closes every descriptor from `from` on but `keep`. Async-signal-safe.
+// Closes every descriptor from `from` on but `keep`. Async-signal-safe; one by one up to the
+// descriptor limit where the kernel has no close_range.
 void closeFrom(int from, int keep) {
+    auto closeRange = [](int first, int last) {
+        if (first > last || syscall(SYS_close_range, first, last, 0) == 0) return;
+        struct rlimit limit {};
+        const int end = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 65536 ? static_cast<int>(limit.rlim_cur) : 65536;
+        for (int fd = first; fd <= last && fd < end; ++fd) close(fd);
+    };
     if (keep >= from) {
-        if (keep > from) syscall(SYS_close_range, from, keep - 1, 0);
+        closeRange(from, keep - 1);
         from = keep + 1;
     }
-    syscall(SYS_close_range, from, ~0U, 0);
+    closeRange(from, INT_MAX);
+}
+
+// The errno of a failed start, for the parent; then the child ends.
+[[noreturn]] void fail(int report) {
+    const int error = errno;
+    (void)!write(report, &error, sizeof error);
+    _exit(127);
 }
 
 // A copy of fd at 3 or above, so that putting another descriptor on 0, 1 or 2 cannot cover
@@ -35,16 +51,15 @@ int above2(int fd) { return fd >= 0 && fd < 3 ? fcntl(fd, F_DUPFD_CLOEXEC, 3) : 
     if (s.ownGroup || s.terminal >= 0) setpgid(0, 0);
     // From a background group this would stop us by SIGTTOU, were it not held back.
     if (s.terminal >= 0) tcsetpgrp(s.terminal, getpid());
-    if (s.cwd >= 0 && fchdir(s.cwd) != 0) {
-        const int error = errno;
-        (void)!write(report, &error, sizeof error);
-        _exit(127);
-    }
+    if (s.cwd >= 0 && fchdir(s.cwd) != 0) fail(report);
 
-    report = above2(report);
+    if (const int moved = above2(report); moved >= 0) report = moved;
     const int wanted[3] = {s.in, s.out, s.err};
     int from[3];
-    for (int target = 0; target < 3; ++target) from[target] = wanted[target] == target ? target : above2(wanted[target]);
+    for (int target = 0; target < 3; ++target) {
+        from[target] = wanted[target] == target ? target : above2(wanted[target]);
+        if (wanted[target] >= 0 && from[target] < 0) fail(report);
+    }
     for (int target = 0; target < 3; ++target) {
         if (from[target] < 0) continue;
         // dup2 leaves the new descriptor open across exec; one already in place needs telling.
@@ -68,9 +83,7 @@ int above2(int fd) { return fd >= 0 && fd < 3 ? fcntl(fd, F_DUPFD_CLOEXEC, 3) : 
     sigprocmask(SIG_SETMASK, s.mask != nullptr ? s.mask : &callerMask, nullptr);
 
     execve(s.path, const_cast<char* const*>(s.argv), s.env != nullptr ? s.env : environ);
-    const int error = errno;
-    (void)!write(report, &error, sizeof error);
-    _exit(127);
+    fail(report);
 }
 
 }  // namespace
