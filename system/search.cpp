@@ -113,7 +113,7 @@ uint8_t Services::runProgram(const char* commandLine) {
         // A batch file needs the interpreter, which finds it again under the same name.
         if (text::endsWithNoCase(found, ".BAT")) return runCommand(commandLine);
         const int code = os_.runFile(found, program.arguments);
-        return static_cast<uint8_t>(code < 0 || code > 255 ? 1 : code);
+        return exitCodeOf(code);
     }
     if (!os_.environment("PATH")) os_.print("Path not found.\r\n");
     os_.print("Unable to run ");

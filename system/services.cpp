@@ -9,7 +9,7 @@ uint8_t Services::runCommand(const char* commandLine) {
     const char* interpreter = os_.environment("COMSPEC");
     if (!interpreter || !*interpreter) return 1;
     const int code = os_.runInterpreter(interpreter, commandLine);
-    return static_cast<uint8_t>(code < 0 || code > 255 ? 1 : code);
+    return exitCodeOf(code);
 }
 
 bool Services::driveReady(char driveLetter) { return os_.freeSpace(driveLetter); }

@@ -29,6 +29,10 @@ private:
     Os& os_;
 };
 
+// A child's status as the services return it: 0..255 as it stands; anything else (it could
+// not start, it timed out) counts as a failure, 1.
+constexpr uint8_t exitCodeOf(int status) { return static_cast<uint8_t>(status < 0 || status > 255 ? 1 : status); }
+
 // How runProgram reads a command line; portable and pure, so tests can table it.
 enum class Route : uint8_t {
     Interpreter,  // internal command or bare drive: the whole line goes to runCommand

@@ -1,58 +1,23 @@
 #include "hostdos/common/spawn.hpp"
 
 #include "hostdos/common/text.hpp"
+#include "hosted/child.hpp"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace hostdos {
 
-namespace {
-
-// PATH's entries in order; an empty entry means the current directory.
-std::vector<std::string> pathEntries() {
-    std::vector<std::string> dirs;
-    const char* path = std::getenv("PATH");
-    if (!path) return dirs;
-    std::string_view rest(path);
-    while (true) {
-        size_t colon = rest.find(':');
-        std::string_view entry = rest.substr(0, colon);
-        dirs.emplace_back(entry.empty() ? std::string_view(".") : entry);
-        if (colon == std::string_view::npos) break;
-        rest.remove_prefix(colon + 1);
-    }
-    return dirs;
-}
-
-bool isExecutableFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-}  // namespace
-
 std::vector<std::string> searchDirectories() {
     std::vector<std::string> dirs{"."};
-    for (std::string& dir : pathEntries()) dirs.push_back(std::move(dir));
+    for (std::string& dir : hosted::pathDirectories()) dirs.push_back(std::move(dir));
     return dirs;
-}
-
-std::optional<std::string> findTool(const std::string& name) {
-    for (const std::string& dir : pathEntries()) {
-        std::string candidate = dir + "/" + name;
-        if (isExecutableFile(candidate)) return candidate;
-    }
-    return std::nullopt;
 }
 
 std::optional<std::string> findProgram(const std::string& name, const std::vector<std::string>& dirs) {
@@ -72,7 +37,7 @@ std::optional<std::string> findProgram(const std::string& name, const std::vecto
                     bool match = pass == 0 ? entry == wanted : equalNoCase(entry, wanted);
                     if (!match) continue;
                     std::string full = dir + "/" + entry;
-                    if (isExecutableFile(full)) return full;
+                    if (hosted::isRunnable(full.c_str())) return full;
                 }
             }
         }
@@ -146,67 +111,39 @@ void restoreBreaks(const SavedSignals& saved) {
     ::sigaction(SIGHUP, &saved.hup, nullptr);
 }
 
-// Forks and execs; returns the child's pid (or -1), and in report the read end of a pipe on
-// which a failed exec leaves its errno.
+// Starts the child with the signal dispositions this process had before ignoreBreaks: a
+// break ignored then stays ignored, any other reaches the child with its default action.
 pid_t start(const std::string& path, const std::vector<std::string>& argv, ChildFds fds,
-            const SavedSignals& saved, int& report) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            const SavedSignals& saved) {
+    std::vector<const char*> args;
+    for (const std::string& a : argv) args.push_back(a.c_str());
     args.push_back(nullptr);
-    int p[2];
-    if (::pipe2(p, O_CLOEXEC) != 0) return -1;
-    // Held back until the handler knows the child: one that came between the fork and
+    hosted::ChildStart child;
+    child.path = path.c_str();
+    child.argv = args.data();
+    child.in = fds.in;
+    child.out = fds.out;
+    child.err = fds.err;
+    // Should this process die without a chance to end the child (SIGKILL), the kernel ends it.
+    child.parentDeathSignal = SIGKILL;
+    if (saved.intr.sa_handler != SIG_IGN) sigaddset(&child.defaults, SIGINT);
+    if (saved.quit.sa_handler != SIG_IGN) sigaddset(&child.defaults, SIGQUIT);
+    // Held back until the handler knows the child: one that came between the start and
     // runningChild would end this process alone and leave the child's children running.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGHUP);
+    sigset_t before;
+    const sigset_t ending = hosted::signalSet({SIGTERM, SIGHUP});
     ::sigprocmask(SIG_BLOCK, &ending, &before);
-    pid_t parent = ::getpid();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        restoreBreaks(saved);
-        ::sigprocmask(SIG_SETMASK, &before, nullptr);
-        // Should this process die without a chance to end the child (SIGKILL), the kernel
-        // ends it; a parent gone before this line is caught by the check after it.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127);
-        int wanted[3] = {fds.in, fds.out, fds.err};
-        for (int target = 0; target < 3; ++target)
-            if (wanted[target] >= 0 && wanted[target] != target) ::dup2(wanted[target], target);
-        // A descriptor dup'ed onto itself keeps its close-on-exec flag; clear it.
-        for (int target = 0; target < 3; ++target)
-            if (wanted[target] == target) ::fcntl(target, F_SETFD, 0);
-        for (int fd = 3; fd < 1024; ++fd)
-            if (fd != p[1]) ::close(fd);
-        ::execv(path.c_str(), args.data());
-        int err = errno;
-        ssize_t ignored = ::write(p[1], &err, sizeof err);
-        (void)ignored;
-        ::_exit(127);
-    }
-    ::close(p[1]);
-    if (pid < 0) {
-        ::sigprocmask(SIG_SETMASK, &before, nullptr);
-        ::close(p[0]);
-        return -1;
-    }
-    runningChild = pid;
+    child.mask = &before;
+    const pid_t pid = hosted::startChild(child);
+    if (pid > 0) runningChild = pid;
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    report = p[0];
     return pid;
 }
 
-int finish(pid_t pid, int report) {
-    int childErr = 0;
-    ssize_t got;
-    do got = ::read(report, &childErr, sizeof childErr);
-    while (got < 0 && errno == EINTR);
-    ::close(report);
+int finish(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (got == sizeof childErr) return kNotStarted;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return kNotStarted;
@@ -216,9 +153,8 @@ int finish(pid_t pid, int report) {
 
 int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds) {
     SavedSignals saved = ignoreBreaks();
-    int report = -1;
-    pid_t pid = start(path, argv, fds, saved, report);
-    int code = pid < 0 ? kNotStarted : finish(pid, report);
+    pid_t pid = start(path, argv, fds, saved);
+    int code = pid < 0 ? kNotStarted : finish(pid);
     restoreBreaks(saved);
     return code;
 }
@@ -229,8 +165,7 @@ int runCollect(const std::string& path, const std::vector<std::string>& argv, st
     if (::pipe2(pipefd, O_CLOEXEC) != 0) return kNotStarted;
     int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     SavedSignals saved = ignoreBreaks();
-    int report = -1;
-    pid_t pid = start(path, argv, ChildFds{devnull, pipefd[1], pipefd[1]}, saved, report);
+    pid_t pid = start(path, argv, ChildFds{devnull, pipefd[1], pipefd[1]}, saved);
     ::close(pipefd[1]);
     if (devnull >= 0) ::close(devnull);
     int code = kNotStarted;
@@ -245,7 +180,7 @@ int runCollect(const std::string& path, const std::vector<std::string>& argv, st
             // Keep the end: that is where a failing tool says why.
             if (output.size() > 65536) output.erase(0, output.size() - 65536);
         }
-        code = finish(pid, report);
+        code = finish(pid);
     }
     ::close(pipefd[0]);
     restoreBreaks(saved);
@@ -284,8 +219,7 @@ int runPrintable(const std::string& path, const std::vector<std::string>& argv) 
         return kNotStarted;
     }
     SavedSignals saved = ignoreBreaks();
-    int report = -1;
-    pid_t pid = start(path, argv, ChildFds{-1, out[1], err[1]}, saved, report);
+    pid_t pid = start(path, argv, ChildFds{-1, out[1], err[1]}, saved);
     ::close(out[1]);
     ::close(err[1]);
     int code = kNotStarted;
@@ -315,7 +249,7 @@ int runPrintable(const std::string& path, const std::vector<std::string>& argv) 
                 streams[i].pass(false);
             }
         }
-        code = finish(pid, report);
+        code = finish(pid);
     }
     for (Shown& stream : streams) {
         stream.pass(true);

@@ -1,18 +1,21 @@
-// Starting child programs without a shell: the name is resolved here and handed to execv, so
-// no line is ever interpreted by /bin/sh (execvp would hand a script without #! to it).
+// Starting child programs without a shell: the name is resolved here and the path handed to
+// the hosted start (hosted/child.hpp), so no line is ever interpreted by /bin/sh (a PATH search
+// of exec's own would hand a script without #! to it).
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hosted/path.hpp"
+
 namespace hostdos {
 
-// The directories searched for programs: the current one, then each PATH entry (an empty
-// entry also means the current directory).
+// The directories searched for programs: the current one, then each PATH entry (see
+// hosted/path.hpp).
 std::vector<std::string> searchDirectories();
 
 // An executable regular file of exactly this name along PATH (for the mtools programs).
-std::optional<std::string> findTool(const std::string& name);
+using hosted::findTool;
 
 // The DOS search: NAME.COM, NAME.EXE, NAME.BAT, then NAME in each directory, names compared
 // without regard to case. The first executable regular file wins.

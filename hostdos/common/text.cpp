@@ -1,23 +1,21 @@
 #include "hostdos/common/text.hpp"
 
-#include <cerrno>
-#include <unistd.h>
+#include "system/text.hpp"
 
 namespace hostdos {
 
-static char up(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 static char down(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (up(a[i]) != up(b[i])) return false;
+        if (sys::text::upper(a[i]) != sys::text::upper(b[i])) return false;
     return true;
 }
 
 std::string upper(std::string_view s) {
     std::string r(s);
-    for (char& c : r) c = up(c);
+    for (char& c : r) c = sys::text::upper(c);
     return r;
 }
 
@@ -107,17 +105,6 @@ std::string printable(std::string_view bytes) {
         bytes.remove_prefix(length > 0 ? length : 1);
     }
     return out;
-}
-
-void writeAll(int fd, std::string_view s) {
-    while (!s.empty()) {
-        ssize_t n = ::write(fd, s.data(), s.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        s.remove_prefix(size_t(n));
-    }
 }
 
 }  // namespace hostdos

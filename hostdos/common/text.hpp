@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosted/write.hpp"
+
 namespace hostdos {
 
 bool equalNoCase(std::string_view a, std::string_view b);
@@ -25,7 +27,7 @@ std::string printable(std::string_view bytes);
 constexpr char kStandIn = '?';
 
 // Writes all of s to a descriptor, retrying short writes.
-void writeAll(int fd, std::string_view s);
+using hosted::writeAll;
 inline void say(std::string_view s) { writeAll(1, s); }
 
 }  // namespace hostdos

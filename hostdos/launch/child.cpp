@@ -1,5 +1,8 @@
 #include "hostdos/launch/child.hpp"
 
+#include "hostdos/common/text.hpp"
+#include "hosted/child.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -77,28 +80,26 @@ int runChild(const std::string& program, int cwd, std::string& error) {
 
     // What the edition leaves behind when it is killed comes to the launcher, not to init.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGHUP);
-        if (::getppid() != parent) ::_exit(129);  // the launcher is already gone
-        for (int sig : ignored) setHandler(sig, SIG_DFL);
-        for (int sig : passedOn) setHandler(sig, SIG_DFL);
-        ::sigprocmask(SIG_SETMASK, &before, nullptr);
-        if (::fchdir(cwd) == 0) {
-            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-            ::execv(program.c_str(), argv);
-        }
-        const char* why = std::strerror(errno);
-        std::string text = "keltro-run: cannot start " + program + ": " + why + "\n";
-        ssize_t ignore = ::write(2, text.data(), text.size());
-        (void)ignore;
-        ::_exit(127);
-    }
+    const char* const argv[] = {program.c_str(), nullptr};
+    hosted::ChildStart start;
+    start.path = program.c_str();
+    start.argv = argv;
+    start.cwd = cwd;
+    start.parentDeathSignal = SIGHUP;
+    for (int sig : ignored) sigaddset(&start.defaults, sig);
+    start.mask = &before;
+    bool inChild = false;
+    const pid_t pid = hosted::startChild(start, &inChild);
     if (pid < 0) {
-        error = std::string("cannot start the edition: ") + std::strerror(errno);
+        const std::string why = std::strerror(errno);
         ::sigprocmask(SIG_SETMASK, &before, nullptr);
-        return -1;
+        if (!inChild) {
+            error = "cannot start the edition: " + why;
+            return -1;
+        }
+        // The edition's own way out when it cannot run: told on standard error, exit code 127.
+        hostdos::writeAll(2, "keltro-run: cannot start " + program + ": " + why + "\n");
+        return W_EXITCODE(127, 0);
     }
     running = pid;
     ::sigprocmask(SIG_SETMASK, &before, nullptr);

@@ -1,5 +1,7 @@
 #include "hostdos/launch/folder.hpp"
 
+#include "hosted/write.hpp"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -43,16 +45,6 @@ int createTemp(int dir, const char* name, mode_t mode, std::string& temp) {
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
-}
-
-bool writeAllTo(int fd, std::string_view content) {
-    while (!content.empty()) {
-        ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        content.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace
@@ -197,7 +189,7 @@ bool replaceFile(int dir, const char* name, std::string_view content, mode_t mod
         error = systemError(std::string("cannot write a new ") + name);
         return false;
     }
-    bool written = writeAllTo(fd, content) && ::fchmod(fd, mode) == 0;
+    bool written = hosted::writeAll(fd, content) && ::fchmod(fd, mode) == 0;
     written = (::close(fd) == 0) && written;
     if (!written || ::renameat(dir, temp.c_str(), dir, name) != 0) {
         error = systemError(std::string("cannot write ") + name);

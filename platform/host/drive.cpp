@@ -7,6 +7,7 @@
 // does not answer within the time limit is not ready either.
 #include <sys/stat.h>
 
+#include "hosted/path.hpp"
 #include "hostdos/common/mtoolsrc.hpp"
 #include "platform/host/os.hpp"
 #include "platform/host/spawn.hpp"
@@ -21,12 +22,12 @@ constexpr int queryLimitMs = 10'000;
 bool HostOs::freeSpace(char driveLetter) {
     const bool letter = (driveLetter >= 'A' && driveLetter <= 'Z') || (driveLetter >= 'a' && driveLetter <= 'z');
     if (!letter) return false;
-    char minfo[4096];
-    if (!findOnPath("minfo", minfo, sizeof minfo)) return false;
+    const std::optional<std::string> minfo = hosted::findTool("minfo");
+    if (!minfo) return false;
     terminal_.beforeDriveQuery();
     if (hostdos::holdsNoDiskette(hostdos::findMtoolsDrive(driveLetter))) return false;
     const char drive[] = {driveLetter, ':', 0};
-    const char* const argv[] = {minfo, drive, nullptr};
+    const char* const argv[] = {minfo->c_str(), drive, nullptr};
     // Its report and any complaint about a missing diskette stay off the screen.
     SpawnOptions options;
     options.quiet = true;

@@ -5,18 +5,14 @@
 
 #include <string>
 
+#include "hosted/path.hpp"
 #include "platform/host/os.hpp"
-#include "platform/host/spawn.hpp"
+#include "system/text.hpp"
 
 namespace host {
 namespace {
 
-bool sameNoCase(const char* a, const char* b) {
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (; *a && *b; ++a, ++b)
-        if (upper(*a) != upper(*b)) return false;
-    return *a == *b;
-}
+using hosted::isRunnable;
 
 std::string join(const char* directory, const char* name) {
     // The current directory is written out, so that the path can never be mistaken for a
@@ -46,7 +42,7 @@ bool HostOs::findFile(const char* directory, const char* file, char* path, int p
     if (!listing) return false;
     std::string best;
     while (const dirent* entry = readdir(listing)) {
-        if (!sameNoCase(entry->d_name, file)) continue;
+        if (!sys::text::sameNoCase(entry->d_name, sys::text::length(entry->d_name), file)) continue;
         if (!best.empty() && strcmp(entry->d_name, best.c_str()) >= 0) continue;
         if (isRunnable(join(directory, entry->d_name).c_str())) best = entry->d_name;
     }

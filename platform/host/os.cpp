@@ -2,7 +2,6 @@
 // the one saved-screen buffer and the end of the program.
 #include "platform/host/os.hpp"
 
-#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -10,32 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "hosted/write.hpp"
 #include "platform/host/spawn.hpp"
+#include "system/text.hpp"
 
 extern char** environ;
 
 namespace host {
-namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (upper(*a) != upper(*b)) return false;
-    return *a == *b;
-}
-
-void writeAll(int fd, const char* text, size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, text, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text += n;
-        length -= static_cast<size_t>(n);
-    }
-}
-
-}  // namespace
+using hosted::writeAll;
+using sys::text::upper;
 
 const char* HostOs::environment(const char* name) {
     const char* value = nullptr;
@@ -45,7 +28,7 @@ const char* HostOs::environment(const char* name) {
         while (*n && *e && *e != '=' && upper(*e) == upper(*n)) ++e, ++n;
         if (!*n && *e == '=') value = e + 1;
     }
-    if ((!value || !*value) && !toldNoComspec_ && sameNoCase(name, "COMSPEC")) {
+    if ((!value || !*value) && !toldNoComspec_ && sys::text::sameNoCase(name, sys::text::length(name), "COMSPEC")) {
         toldNoComspec_ = true;
         terminal_.noComspec();
     }

@@ -1,31 +1,25 @@
-// Children are started with posix_spawn from an argument vector: no string ever reaches a
-// shell, and the child sees none of our descriptors beyond the standard three (the terminal
-// glue's own descriptors, a pipe or a floppy image must not leak into FORMAT).
+// The edition's children: the interpreter, a program, the drive query. Their start is the
+// hosted one (hosted/child.hpp); what is here is the waiting, the terminal and the signals.
 #include "platform/host/spawn.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <string.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <string>
-
+#include "hosted/child.hpp"
 #include "platform/host/terminal.hpp"
 #include "platform/host/tty.hpp"
 
-extern char** environ;
-
 namespace host {
 namespace {
+
+using hosted::giveTerminal;
 
 // The running child (its pid is its group's id) and the terminal it was given; 0 and -1 when
 // none runs. Read by the signal handlers.
@@ -65,18 +59,6 @@ int foregroundTerminal() {
     for (int fd = 0; fd <= 2; ++fd)
         if (isatty(fd) && tcgetpgrp(fd) == getpgrp()) return fd;
     return -1;
-}
-
-// Makes `group` the terminal's foreground job. From a background job that raises SIGTTOU
-// unless it is blocked. Async-signal-safe.
-void giveTerminal(int fd, pid_t group) {
-    if (fd < 0) return;
-    sigset_t ttou, old;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &old);
-    tcsetpgrp(fd, group);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 int statusOf(const siginfo_t& info) {
@@ -204,36 +186,20 @@ bool offerSignal(int signal) {
 }
 
 int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if (posix_spawn_file_actions_init(&actions) != 0) return notStarted;
-    if (posix_spawnattr_init(&attributes) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return notStarted;
-    }
-
-    bool ready = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
-    if (options.quiet) {
-        ready = ready && posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-                posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0 &&
-                posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0) == 0;
-    }
+    // The child starts as a fresh program would: its own group, nothing blocked, nothing
+    // ignored, whatever the terminal glue has arranged for itself.
+    hosted::ChildStart start;
+    start.path = argv[0];
+    start.argv = argv;
+    start.ownGroup = true;
     const int fd = options.foreground ? foregroundTerminal() : -1;
-    // The child takes the terminal itself, before it runs a line of its own: it must not find
-    // itself a background job reading the terminal.
-    if (fd >= 0) ready = ready && posix_spawn_file_actions_addtcsetpgrp_np(&actions, fd) == 0;
-    // The child starts as a fresh program would: nothing blocked, nothing ignored, whatever
-    // the terminal glue has arranged for itself.
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    ready = ready && posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
-            posix_spawnattr_setsigdefault(&attributes, &all) == 0 && posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
-            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                                      POSIX_SPAWN_SETPGROUP) == 0;
+    start.terminal = fd;
+    start.defaults = hosted::everySignal();
+    const sigset_t none = hosted::signalSet({});
+    start.mask = &none;
+    const int quiet = options.quiet ? open("/dev/null", O_RDWR | O_CLOEXEC) : -1;
+    if (options.quiet && quiet < 0) return notStarted;
+    if (options.quiet) start.in = start.out = start.err = quiet;
 
     // Whatever a child leaves behind when it ends comes to this program rather than to init,
     // so that it can be waited for and reaped (spawns are one at a time: any child is ours).
@@ -243,11 +209,9 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
     const sigset_t ending = endingSignals();
     sigset_t old;
     sigprocmask(SIG_BLOCK, &ending, &old);
-    pid_t child = -1;
-    const bool started = ready && posix_spawn(&child, argv[0], &actions, &attributes,
-                                              const_cast<char* const*>(argv), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t child = hosted::startChild(start);
+    if (quiet >= 0) close(quiet);
+    const bool started = child > 0;
     if (started) {
         pendingSignal = 0;
         childGroup = child;
@@ -279,29 +243,6 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
     unregister(fd);
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return status;
-}
-
-bool isRunnable(const char* path) {
-    struct stat info;
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;
-}
-
-bool findOnPath(const char* name, char* path, int pathSize) {
-    const char* list = getenv("PATH");
-    for (const char* entry = list; entry && *entry;) {
-        const char* end = strchrnul(entry, ':');
-        if (end > entry) {
-            std::string candidate(entry, end);
-            if (candidate.back() != '/') candidate += '/';
-            candidate += name;
-            if (static_cast<int>(candidate.size()) < pathSize && isRunnable(candidate.c_str())) {
-                memcpy(path, candidate.c_str(), candidate.size() + 1);
-                return true;
-            }
-        }
-        entry = *end ? end + 1 : end;
-    }
-    return false;
 }
 
 }  // namespace host

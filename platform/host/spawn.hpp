@@ -39,11 +39,4 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options);
 // at once and false returned. False as well when no child runs.
 bool offerSignal(int signal);
 
-// The first regular, executable file called `name` along PATH, written to `path`; false when
-// there is none (or PATH is unset).
-bool findOnPath(const char* name, char* path, int pathSize);
-
-// Whether `path` is a regular file that this process may execute.
-bool isRunnable(const char* path);
-
 }  // namespace host

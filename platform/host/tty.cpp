@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "hosted/write.hpp"
+
 namespace host::tty {
 
 namespace {
@@ -54,17 +56,8 @@ volatile sig_atomic_t endNoteLength = 0;
 constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
                                 SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
-void writeAll(int fd, const char* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;  // the terminal is gone (hang-up): nothing more to do for it
-        }
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-}
+// Async-signal-safe; a terminal that is gone (hang-up) takes nothing more and is let be.
+using hosted::writeAll;
 
 // Writes to the terminal's way out that cannot be stopped by a closed reader: a pipe whose
 // reader has gone gets EPIPE instead of SIGPIPE. Async-signal-safe.

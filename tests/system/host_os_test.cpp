@@ -10,10 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "hosted/path.hpp"
 #include "platform/host/os.hpp"
 #include "platform/host/spawn.hpp"
 #include "system/services.hpp"
@@ -303,10 +305,10 @@ protected:
         write("mtoolsrc", "mtools_skip_check=1\ndrive a: file=\"" + file("a.img") + "\"\ndrive b: file=\"" +
                               file("missing.img") + "\"\ndrive c: file=\"" + file("zero.img") + "\"\n");
         setenv("MTOOLSRC", file("mtoolsrc").c_str(), 1);
-        char mformat[4096];
-        ASSERT_TRUE(host::findOnPath("mformat", mformat, sizeof mformat)) << "mtools is not installed";
+        const std::optional<std::string> mformat = hosted::findTool("mformat");
+        ASSERT_TRUE(mformat) << "mtools is not installed";
         const std::string image = file("a.img");
-        const char* const argv[] = {mformat, "-C", "-f", "1440", "-i", image.c_str(), "::", nullptr};
+        const char* const argv[] = {mformat->c_str(), "-C", "-f", "1440", "-i", image.c_str(), "::", nullptr};
         host::SpawnOptions quiet;
         quiet.quiet = true;
         ASSERT_EQ(host::spawnAndWait(argv, quiet), 0);
