@@ -75,6 +75,7 @@ const std::vector<Case> cases = {
     {"Alt-d", {"\x1b" "d"}, false, {0x2000}},
     {"Alt-D", {"\x1b" "D"}, false, {0x2000}},
     {"Alt-q Alt-m", {"\x1bq\x1bm"}, false, {0x1000, 0x3200}},
+    {"Alt-a Alt-y Alt-Z, the ends of the letter row", {"\x1b" "a\x1b" "y\x1b" "Z"}, false, {0x1E00, 0x1500, 0x2C00}},
     {"Alt-1 Alt-0", {"\x1b" "1\x1b" "0"}, false, {0x7800, 0x8100}},
     {"Alt-comma dropped", {"\x1b,x"}, false, {'x'}},
     // unknown sequences are swallowed whole

@@ -19,6 +19,7 @@ TEST(CommandLine, RedirectionsAreTakenOutWhereverTheyStand) {
     const Case cases[] = {
         {"FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", "FORMAT B:/U/F:720", "C:\\KELTRO.DAT", "NUL", false, ""},
         {"FORMAT A:/Q/U <C:\\KELTRO.DAT >NUL", "FORMAT A:/Q/U", "C:\\KELTRO.DAT", "NUL", false, ""},
+        {"FORMAT A:<C:\\KELTRO.DAT>NUL", "FORMAT A:", "C:\\KELTRO.DAT", "NUL", false, ""},
         {"DIR A:/W/A", "DIR A:/W/A", "", "", false, ""},
         {"DIR A: >> C:\\LOG.TXT", "DIR A:", "", "C:\\LOG.TXT", true, ""},
         {"> OUT.TXT DIR A:", "DIR A:", "", "OUT.TXT", false, ""},
