@@ -195,6 +195,9 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
     const int fd = options.foreground ? foregroundTerminal() : -1;
     start.terminal = fd;
     start.defaults = hosted::everySignal();
+    // A program killed outright (SIGKILL) cannot pass anything on: the kernel ends its child
+    // then, and the child's own children go with it the same way.
+    start.parentDeathSignal = SIGKILL;
     const sigset_t none = hosted::signalSet({});
     start.mask = &none;
     const int quiet = options.quiet ? open("/dev/null", O_RDWR | O_CLOEXEC) : -1;

@@ -216,6 +216,21 @@ def case_sigterm_at_format_question(pane):
     check(not os.path.exists(pane.path("format.answer")), "FORMAT took an answer after the program ended")
 
 
+def case_sigkill_at_format_question(pane):
+    """SIGKILL while the system job's FORMAT waits for its answer: the program can do nothing
+    more, but FORMAT does not outlive it to take the shell's next line as its answer."""
+    pane.start(launcher(pane, interactive_format(pane)))
+    pane.wait_for(MENU)
+    pane.literal("E")
+    pane.wait_for(FORMAT_QUESTION)
+    child = pid_in(pane, "format.pid")
+    pane.signal(signal.SIGKILL)
+    status = pane.status(timeout=30)
+    check(status == 137, f"exit status {status}, not 137")
+    until(lambda: not alive(child), f"FORMAT (pid {child}) to end with the program", timeout=10)
+    check(not os.path.exists(pane.path("format.answer")), "FORMAT took an answer after the program ended")
+
+
 # ---- Ctrl-Z and fg while FORMAT runs -------------------------------------------------------------
 
 def interactive_shell(pane):
@@ -348,6 +363,7 @@ CASES = {
     "sighup_child_ignores": ending_signal_case(signal.SIGHUP, False),
     "sigterm_at_any_moment": case_sigterm_at_any_moment,
     "sigterm_at_format_question": case_sigterm_at_format_question,
+    "sigkill_at_format_question": case_sigkill_at_format_question,
     "ctrl_c_at_format": break_case("C-c"),
     "ctrl_backslash_at_format": break_case("C-\\"),
     "stop_and_continue": case_stop_and_continue,
