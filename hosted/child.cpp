@@ -103,6 +103,15 @@ sigset_t everySignal() {
     return set;
 }
 
+void toDefault(int signal) {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(signal, &dfl, nullptr);
+    const sigset_t only = signalSet({signal});
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
 pid_t startChild(const ChildStart& start, bool* inChild) {
     if (inChild != nullptr) *inChild = false;
     // A failed chdir or exec leaves its errno on this pipe; a successful exec closes it.

@@ -17,6 +17,9 @@ namespace hosted {
 sigset_t signalSet(std::initializer_list<int> signals);
 // Every signal that has a handler to give back (all but SIGKILL and SIGSTOP).
 sigset_t everySignal();
+// Puts back the signal's default action and unblocks it, so that a raise() that follows does
+// what the signal does to a program of its own (ends it, stops it). Async-signal-safe.
+void toDefault(int signal);
 
 struct ChildStart {
     const char* path = nullptr;

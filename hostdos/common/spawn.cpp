@@ -75,8 +75,8 @@ void endWithChild(int sig) {
             ::waitpid(child, nullptr, 0);
         }
     }
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);  // delivered as soon as this handler returns
+    hosted::toDefault(sig);
+    ::raise(sig);
 }
 
 struct SavedSignals {

@@ -118,11 +118,7 @@ void endLike(int status) {
     // (the edition's own) is told by the status alone.
     const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP || sig == SIGPIPE || sig == SIGKILL) {
-        setHandler(sig, SIG_DFL);
-        sigset_t only;
-        sigemptyset(&only);
-        sigaddset(&only, sig);
-        ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        hosted::toDefault(sig);
         ::raise(sig);
         ::_exit(128 + sig);
     }

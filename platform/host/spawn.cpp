@@ -118,7 +118,7 @@ void unregister(int fd) {
 // signal's default action.
 [[noreturn]] void endBySignal(ChildTerminal* terminal, int signal) {
     if (terminal != nullptr) terminal->restore();
-    tty::defaultAction(signal);
+    hosted::toDefault(signal);
     raise(signal);
     _exit(128 + signal);
 }

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "hosted/child.hpp"
 #include "hosted/write.hpp"
 
 namespace host::tty {
@@ -124,7 +125,7 @@ void onFatal(int signal) {
         return;
     }
     restore();
-    defaultAction(signal);
+    hosted::toDefault(signal);
     errno = saved_errno;
     raise(signal);
 }
@@ -132,7 +133,7 @@ void onFatal(int signal) {
 void onStop(int) {
     const int saved_errno = errno;
     giveBack();
-    defaultAction(SIGTSTP);
+    hosted::toDefault(SIGTSTP);
     raise(SIGTSTP);
     // Continued: the handler comes back, the main loop takes the terminal again.
     struct sigaction again {};
@@ -209,17 +210,6 @@ void enter() {
     setModes(Raw);
     writeAll(STDOUT_FILENO, enterBytes, sizeof enterBytes - 1);
     active = 1;
-}
-
-void defaultAction(int signal) {
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(signal, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 void restore() {

@@ -35,9 +35,6 @@ void finish(const char* sgr, int column, int row, bool cursorVisible);
 // Every other way out: modes as found, alternate screen off, cursor shown, attributes
 // reset. Async-signal-safe and idempotent.
 void restore();
-// The signal's default action from now on, and the signal unblocked: raising it then takes
-// that action at once. Async-signal-safe.
-void defaultAction(int signal);
 
 // The terminal's own modes (as the operator had them) for a child, and raw mode again
 // afterwards. The alternate screen stays, so the child writes over the program's screen.
