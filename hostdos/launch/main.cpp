@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -20,6 +22,21 @@
 #include <unistd.h>
 
 namespace {
+
+// The PATH the edition gets after the launcher's own folder: only absolute entries. A
+// relative one (".", "bin", an empty one) would name a folder of the edition's, which runs in
+// drive-c, so that a program there would run as mtools.
+std::string absoluteEntries(const char* path) {
+    std::string kept;
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        if (!entry.empty() && entry.front() == '/') kept.append(kept.empty() ? "" : ":").append(entry);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return kept.empty() ? "/usr/local/bin:/usr/bin:/bin" : kept;
+}
 
 const char usageText[] = R"(Usage: keltro-run [--work DIR] [--drive-a PATH] [--drive-b PATH] EDITION
        keltro-run [--work DIR] --mtoolsrc FILE EDITION
@@ -46,8 +63,9 @@ and, written at each start:
 One launcher at a time uses a work folder; a second one is refused.
 
 The edition is started in drive-c/ with COMSPEC=<the keltro command interpreter>,
-PATH=<its folder, which holds FORMAT>:$PATH, MTOOLSRC, KELTRO_DRIVE_C, KELTRO_LOG
-and KELTRO_CAPACITY_A, KELTRO_CAPACITY_B (the drives' capacities in KB).
+PATH=<its folder, which holds FORMAT>:<the absolute entries of $PATH>, MTOOLSRC,
+KELTRO_DRIVE_C, KELTRO_LOG and KELTRO_CAPACITY_A, KELTRO_CAPACITY_B (the drives'
+capacities in KB).
 
 Real diskettes:
   --drive-a PATH, --drive-b PATH
@@ -361,8 +379,7 @@ int main(int argc, char** argv) {
 
     for (const Drive& d : drives) setCapacity(static_cast<char>(d.letter - 'a' + 'A'), d.kb, !(images && d.given.empty()));
     if (edition->kbB == 0) setCapacity('B', 0, false);
-    const char* path = std::getenv("PATH");
-    ::setenv("PATH", (layout.helpers + ":" + (path && *path ? path : "/usr/local/bin:/usr/bin:/bin")).c_str(), 1);
+    ::setenv("PATH", (layout.helpers + ":" + absoluteEntries(std::getenv("PATH"))).c_str(), 1);
     ::setenv("COMSPEC", (layout.helpers + "/command").c_str(), 1);
     ::setenv("MTOOLSRC", rcfile.c_str(), 1);
     ::setenv("KELTRO_DRIVE_C", (work + "/drive-c").c_str(), 1);

@@ -99,6 +99,19 @@ check "no planted program ran" [ ! -e "$tmp/planted-ran" ]
 check "FORMAT formatted B: with the system's mtools" [ "$(stat -c %s "$w/b.img")" = 737280 ]
 check "minfo is the system's" bash -c "! grep -q '^minfo=$w' '$tmp/env-planted'"
 
+# --- A relative PATH entry would name a folder of the edition's own (it runs in drive-c):
+# mtools planted there never runs either.
+w="$tmp/planted-relative"
+mkdir -p "$w/drive-c" && chmod 700 "$w" "$w/drive-c"
+for p in minfo mformat mbadblocks; do
+    printf '#!/bin/sh\ntouch "%s/relative-ran"\nexit 0\n' "$tmp" > "$w/drive-c/$p"
+    chmod +x "$w/drive-c/$p"
+done
+PATH=".:bin::$PATH" OUT="$tmp/env-relative" ACT='"$COMSPEC" /C "FORMAT B:/U/F:720 < C:\KELTRO.DAT > NUL"' \
+    run --work "$w" tolmera >/dev/null
+check "no mtools planted beside the answer file ran (PATH with . and relative entries)" [ ! -e "$tmp/relative-ran" ]
+check "FORMAT formatted B: with the system's mtools, PATH . notwithstanding" [ "$(stat -c %s "$w/b.img")" = 737280 ]
+
 # --- Folders others could write to, or that belong to someone else, are refused untouched.
 refused_folder() {  # refused_folder "what" FOLDER expected-words
     local before out status
