@@ -6,14 +6,7 @@
 #     launcher_safety.sh LAUNCHER
 set -u
 launcher=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-check() {  # check "what" command...
-    local what=$1; shift
-    if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-contains() { grep -qF -- "$2" <<<"$1"; }
+. "$(dirname "$0")/checks.sh"
 
 # Stand-ins: each writes its name and environment to $OUT, runs $ACT if given, and waits
 # for $HOLD to appear when that is set.

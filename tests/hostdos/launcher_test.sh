@@ -3,13 +3,7 @@
 # a stand-in that writes down its environment, so this runs before the programs exist.
 set -u
 launcher=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-check() {  # check "what" command...
-    local what=$1; shift
-    if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 
 mkdir "$tmp/progs"
 [ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }

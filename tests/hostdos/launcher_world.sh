@@ -5,14 +5,7 @@
 #     launcher_world.sh LAUNCHER
 set -u
 launcher=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-check() {
-    local what=$1; shift
-    if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-contains() { grep -qF -- "$2" <<<"$1"; }
+. "$(dirname "$0")/checks.sh"
 mkdir "$tmp/progs"
 [ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }
 for pair in $KELTRO_EDITIONS; do

@@ -5,13 +5,7 @@ set -u
 build=$1
 shift
 programs=("$@")  # the edition programs this build has
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-check() {
-    local what=$1; shift
-    if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 
 cmake --install "$build" --prefix "$tmp/usr" >"$tmp/install.log" 2>&1
 check "cmake --install" [ $? -eq 0 ]

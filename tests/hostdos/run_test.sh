@@ -5,15 +5,9 @@
 #     run_test.sh RUN-SCRIPT
 set -u
 script=$1
-tmp=$(mktemp -d)
+. "$(dirname "$0")/checks.sh"
 sock="$tmp/tmux.sock"
 trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
-failures=0
-check() {
-    local what=$1; shift
-    if "$@"; then :; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-contains() { grep -qF -- "$2" <<<"$1"; }
 
 tree="$tmp/tree"
 mkdir -p "$tree/tools" "$tree/cmake" "$tree/build/host/hostdos" "$tmp/bin"
