@@ -13,21 +13,7 @@ std::string reason;
 
 }  // namespace
 
-void tell(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
-            static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
-            out += '?';
-            ++i;
-        } else {
-            out += (c < ' ' && c != '\n') || c == 0x7f ? '?' : char(c);
-        }
-    }
-    say(out);
-}
+void tell(std::string_view s) { say(printable(s)); }
 
 int fail(int code, std::string_view why) {
     reason = std::string(why);

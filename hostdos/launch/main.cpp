@@ -313,7 +313,8 @@ int main(int argc, char** argv) {
         if (path.empty()) continue;
         const char* root = std::getenv("KELTRO_RUN_SYSROOT");
         std::string why = launch::notADiskette(path, root ? root : "", d.given);
-        if (why.empty()) why = launch::mapPathProblem(d.given).empty() ? "" : d.given + " holds " + launch::mapPathProblem(d.given);
+        if (std::string problem = launch::mapPathProblem(d.given); why.empty() && !problem.empty())
+            why = d.given + " holds " + problem;
         if (!why.empty()) fail(1, why);
     }
     const bool images = rcfile.empty();
@@ -322,14 +323,15 @@ int main(int argc, char** argv) {
     for (const Drive& d : drives) imagesInWork = imagesInWork || (images && d.given.empty());
     std::string work = o.work.empty() ? defaultWork() : o.work;
     // Checked on the name as given before anything is made, and again once links are resolved.
-    if (std::string problem = launch::mapPathProblem(work); imagesInWork && !problem.empty()) {
-        fail(1, "the work folder " + launch::printable(work, false) + " holds " + problem + "; name another with --work, or give the drives with --drive-a/--drive-b");
-    }
+    const auto refuseUnmappable = [&](const std::string& folder) {
+        if (std::string problem = launch::mapPathProblem(folder); imagesInWork && !problem.empty())
+            fail(1, "the work folder " + launch::printable(folder, false) + " holds " + problem +
+                        "; name another with --work, or give the drives with --drive-a/--drive-b");
+    };
+    refuseUnmappable(work);
     work = launch::makeFolders(work, error);
     if (work.empty()) fail(1, error);
-    if (std::string problem = launch::mapPathProblem(work); imagesInWork && !problem.empty()) {
-        fail(1, "the work folder " + launch::printable(work, false) + " holds " + problem + "; name another with --work, or give the drives with --drive-a/--drive-b");
-    }
+    refuseUnmappable(work);
     const std::string shown = launch::printable(work, false);
     int dir = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0) fail(1, "cannot open the work folder " + shown + ": " + std::strerror(errno));
