@@ -150,9 +150,8 @@ pid_t startChild(const ChildStart& start, bool* inChild) {
 
 void giveTerminal(int fd, pid_t group) {
     if (fd < 0) return;
-    sigset_t ttou, before;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
+    const sigset_t ttou = signalSet({SIGTTOU});
+    sigset_t before;
     sigprocmask(SIG_BLOCK, &ttou, &before);
     tcsetpgrp(fd, group);
     sigprocmask(SIG_SETMASK, &before, nullptr);
