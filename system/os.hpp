@@ -6,6 +6,27 @@
 
 namespace sys {
 
+// What the engine decided for one diskette of a counted run or of the system job.
+enum class DisketteVerdict : uint8_t {
+    Formatted,        // exit code 0, proven new, and (where the job checks) ready afterwards
+    FormatFailed,     // FORMAT (or the interpreter) gave a nonzero exit code
+    NotReadyAfter,    // exit code 0, but the drive check after FORMAT found no readable diskette
+    SerialUnchanged,  // exit code 0, but the diskette's serial is the one it had before (or none)
+    SystemMade,       // the system job: the new diskette lists
+    SystemNotMade,    // the system job: FORMAT /S failed
+    Done,             // the classic editions, which never judge: their DONE line
+    Stopped,          // ESC at the insert line: `diskNumber` is the one not fed
+};
+
+struct DisketteReport {
+    char jobLetter;
+    int16_t diskNumber;      // 1-based
+    const char* typedCount;  // the count as the operator typed it ("" for the system job)
+    char driveLetter;
+    uint8_t exitCode;
+    DisketteVerdict verdict;
+};
+
 class Os {
 public:
     // The value of an environment variable, its name matched in any case; nullptr if unset.
@@ -34,6 +55,22 @@ public:
     // Ends the program with this exit code; message, when not null, is a one-line reason
     // shown where the user will see it after the end.
     [[noreturn]] virtual void terminate(uint8_t exitCode, const char* message) = 0;
+
+    // The volume serial number of the diskette in a drive: true with `serial` set, false when
+    // there is none to be had (no diskette, unreadable, no file system). A FORMAT that really
+    // ran leaves a serial the diskette did not have before, so the engine takes a serial that
+    // did not change as a FORMAT that never ran, whatever the interpreter answered.
+    // `trustworthy` says whether this system's serials prove anything at all (some DOS
+    // emulators answer one fixed serial for every drive).
+    virtual bool volumeSerial(char driveLetter, uint32_t& serial) {
+        (void)driveLetter;
+        (void)serial;
+        return false;
+    }
+    virtual bool serialsProveFormat() { return false; }
+    // One diskette's verdict as the operator was shown it; recorded where the platform keeps a
+    // record of the batch (the host's log), nothing elsewhere.
+    virtual void reportDiskette(const DisketteReport& report) { (void)report; }
 
     // How this system spells paths: the separator of PATH entries and of directories, and
     // whether a program may have no extension at all (the host) or not (DOS).
