@@ -32,6 +32,17 @@ enum DisketteField : size_t { dTime, dWord, dJob, dNumber, dDrive, dCode, dVerdi
 inline constexpr std::string_view disketteWord = "DISKETTE";
 inline constexpr std::string_view stoppedWord = "STOPPED";
 
+// The verdict words, in the order of the engine's verdicts (sys::DisketteVerdict), each with
+// whether it means the diskette failed. A STOPPED line's verdict is "stopped after N of M".
+struct VerdictWord {
+    std::string_view word;
+    bool failed;
+};
+inline constexpr VerdictWord verdictWords[] = {
+    {"formatted", false},   {"failed", true},          {"not ready", true}, {"serial unchanged", true},
+    {"system made", false}, {"system not made", true}, {"done", false},     {"stopped", false},
+};
+
 // One field's text as the line holds it: leading and trailing blanks and newlines dropped,
 // newlines inside made blanks, every other control character (C1 in UTF-8 too) made \xNN.
 std::string field(std::string_view text);
