@@ -22,6 +22,8 @@ public:
     bool volumeSerial(char driveLetter, uint32_t& serial) override;
     // mtools reads the serial FORMAT wrote, and the host's FORMAT writes a new one every time.
     bool serialsProveFormat() override { return true; }
+    // A line in the batch record (KELTRO_LOG) beside FORMAT's.
+    void reportDiskette(const sys::DisketteReport& report) override;
     void print(const char* text) override;
     void shrinkMemory() override {}
     void* allocate(uint16_t bytes) override;
