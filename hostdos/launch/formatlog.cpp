@@ -271,8 +271,8 @@ std::string readableLine(std::string_view line) {
                show(f[ll::fSwitches]) + " on " + show(f[ll::fMedium]) + ": " +
                (f[ll::fOutcome] == ll::okOutcome ? "ok" : "exit code " + show(f[ll::fCode]) + ", " + show(f[ll::fOutcome]));
     case Kind::Diskette: {
-        std::string text = show(f[ll::dTime]) + "  job " + show(f[ll::dJob]) + ", diskette " + show(f[ll::dNumber]) + " in " +
-                           show(f[ll::dDrive]) + ": " + show(f[ll::dVerdict]);
+        std::string text = show(f[ll::dTime]) + "  job " + show(f[ll::dJob]) + ", diskette " + show(f[ll::dNumber]) + " (" +
+                           show(f[ll::dDrive]) + "): " + show(f[ll::dVerdict]);
         if (f[ll::dCode] != "0") text += ", exit code " + show(f[ll::dCode]);
         if (!f[ll::dSerial].empty()) text += ", serial " + show(f[ll::dSerial]);
         if (!f[ll::dLabel].empty()) text += ", label " + show(f[ll::dLabel]);
