@@ -110,6 +110,7 @@ TEST(Summary, TheCauseIsFormatsWhenItSaidOneAndNeverBlamesTheDisketteForTheHost)
         {{formatLine("B:", "", 0, "ok")}, 0, "not ready", "not ready after FORMAT"},
         {{formatLine("B:", "", 0, "ok")}, 0, "serial unchanged", "serial unchanged after FORMAT"},
         {{}, 1, "failed", "failed, exit code 1 (FORMAT did not run)"},
+        {{}, 1, "serial unchanged", "serial unchanged (FORMAT did not run)"},  // the interpreter refused
         {{}, 137, "failed", "FORMAT killed by signal 9, not the diskette's fault"},
         // The classic editions say DONE whatever happened: FORMAT's line tells.
         {{formatLine("B:", "", 4, "Write protect error")}, 4, "done", "write protected"},
