@@ -21,7 +21,7 @@ public:
     bool freeSpace(char driveLetter) override;
     bool volumeSerial(char driveLetter, uint32_t& serial) override;
     // mtools reads the serial FORMAT wrote, and the host's FORMAT writes a new one every time.
-    bool serialsProveFormat() override { return true; }
+    bool serialsProveFormat(char) override { return true; }
     // A line in the batch record (KELTRO_LOG) beside FORMAT's.
     void reportDiskette(const sys::DisketteReport& report) override;
     void print(const char* text) override;
