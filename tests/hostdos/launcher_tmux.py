@@ -135,7 +135,7 @@ def case_batch_record(launcher):
         s.wait_for(MENU)
         s.keys("Escape")
         summary = ("keltro-run: job B (1.44M, B:): 10 diskettes: 8 formatted, 2 failed: #3 write protected, "
-                   "#7 serial unchanged (FORMAT did not run)")
+                   "#7 failed, exit code 1 (FORMAT did not run)")
         status, _, _ = s.status()
         shown = s.tmux("capture-pane", "-pJ")  # the long line wraps: joined again
         check(summary in shown, f"the summary names both diskettes and their causes:\n{shown}")
@@ -149,7 +149,7 @@ def case_batch_record(launcher):
         check([len(f) for f in disks] == [9] * 10 and [f[3] for f in disks] == [f"{n}/10" for n in range(1, 11)],
               f"a line of nine fields for each of the ten diskettes, in order: {disks}")
         verdicts = ["formatted"] * 10
-        verdicts[2], verdicts[6] = "failed", "serial unchanged"
+        verdicts[2] = verdicts[6] = "failed"
         check([f[6] for f in disks] == verdicts, f"the verdicts as the operator was shown them: {disks}")
         check(all(f[2] == "B" and f[4] == "B:" for f in disks), f"job B, drive B: {disks}")
         serials = [f[7] for f in disks if f[6] == "formatted"]
@@ -166,7 +166,7 @@ def case_batch_record(launcher):
         record = subprocess.run([launcher, "--work", s.work, "--log"], capture_output=True, text=True, timeout=allow(10))
         check(record.returncode == 0, f"--log: status {record.returncode}: {record.stderr}")
         shown = record.stdout.splitlines()
-        check(len(shown) == 19 and any(x.endswith("  job B, diskette 3/10 (B:): failed, exit code 4") for x in shown) and
+        check(len(shown) == 19 and any("  job B, diskette 3/10 (B:): failed, exit code 4, serial " in x for x in shown) and
               any(x.endswith(f"  FORMAT B: /U on {image}: exit code 4, Write protect error") for x in shown),
               f"--log shows each line in words:\n{record.stdout}")
     finally:
