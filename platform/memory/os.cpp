@@ -29,6 +29,13 @@ bool sameText(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+void PrintTo(const Report& r, std::ostream* os) {
+    static const char* const verdicts[] = {"Formatted", "FormatFailed", "NotReadyAfter", "SerialUnchanged",
+                                           "SystemMade", "SystemNotMade", "Done", "Stopped"};
+    *os << "{" << r.jobLetter << " #" << r.diskNumber << " of \"" << r.typedCount << "\" on " << r.driveLetter
+        << ": code " << r.exitCode << ", " << verdicts[static_cast<int>(r.verdict)] << "}";
+}
+
 MemoryOs::MemoryOs(MemoryTerminal& terminal) : terminal_(terminal) {}
 
 MemoryOs& MemoryOs::setEnvironment(const std::string& name, const std::string& value) {
@@ -53,6 +60,11 @@ MemoryOs& MemoryOs::addFile(const std::string& directory, const std::string& fil
 
 MemoryOs& MemoryOs::reply(int exitCode, std::string output, std::string typed) {
     replies_.push_back(Reply{exitCode, std::move(output), std::move(typed)});
+    return *this;
+}
+
+MemoryOs& MemoryOs::replyWithoutFormat(int exitCode) {
+    replies_.push_back(Reply{exitCode, {}, {}, false});
     return *this;
 }
 

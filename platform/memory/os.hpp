@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,7 @@ struct Report {
     sys::DisketteVerdict verdict;
     bool operator==(const Report&) const = default;
 };
+void PrintTo(const Report& report, std::ostream* os);
 
 class MemoryOs final : public sys::Os {
 public:
@@ -72,6 +74,9 @@ public:
     // code of its kind (0 unless set).
     MemoryOs& reply(int exitCode, std::string output = {}, std::string typed = {});
     MemoryOs& exitCodes(std::initializer_list<int> codes);
+    // The next command answers this code without touching any diskette (an interpreter that
+    // lost the code of a FORMAT it never ran).
+    MemoryOs& replyWithoutFormat(int exitCode = 0);
     MemoryOs& defaultCode(CommandRun::Kind kind, int exitCode);
     // Answers of the next drive-ready queries, in order; then true.
     MemoryOs& driveAnswers(std::initializer_list<bool> answers);
