@@ -25,6 +25,7 @@ struct ChildFds {
     int in = -1;  // -1: inherit
     int out = -1;
     int err = -1;
+    int passed = -1;  // the child's descriptor 3 (hosted::ChildStart::passed); -1: none
 };
 
 // Sentinel returned by run() when the program could not be started at all.
@@ -40,7 +41,8 @@ int run(const std::string& path, const std::vector<std::string>& argv, ChildFds 
 // text: for a program that shows what a medium holds, such as a directory listing.
 int runPrintable(const std::string& path, const std::vector<std::string>& argv);
 
-// Runs with stdin from /dev/null and stdout+stderr collected into output.
-int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output);
+// Runs with stdin from /dev/null and stdout+stderr collected into output; passed, when not
+// -1, is the child's descriptor 3.
+int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output, int passed = -1);
 
 }  // namespace hostdos

@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace hostdos {
 
@@ -149,15 +150,20 @@ private:
         return kDone;
     }
 
-    // A tool on the diskette: an image through mtools' -i (the file being built, or the image
-    // itself once it is in place), a floppy drive through its letter.
+    // A tool on the diskette: an image as the descriptor FORMAT holds (the file being built,
+    // or the image itself once it is in place), never by a name mtools could read otherwise;
+    // a floppy drive through its letter.
     Tool onDiskette(const std::string& name, std::vector<std::string> args, const std::string& path) {
         if (kind_ == MediumKind::Image) {
-            args.insert(args.begin(), {"-i", building_ ? image_.workPath() : image_.realPath()});
+            args.insert(args.begin(), {"-i", kPassedImage});
             args.push_back("::" + path);
-        } else {
-            args.push_back(letter_ + path);
+            int fd = image_.forTool();
+            if (fd < 0) return Tool{};
+            Tool t = tools_.run(name, args, fd);
+            ::close(fd);
+            return t;
         }
+        args.push_back(letter_ + path);
         return tools_.run(name, args);
     }
 

@@ -196,6 +196,12 @@ bool ImageFile::commit(std::string& why) {
     return true;
 }
 
+int ImageFile::forTool() const {
+    // Through the descriptor's own entry, never a name: it is the very file, wherever it is.
+    std::string self = "/proc/self/fd/" + std::to_string(work_fd_ >= 0 ? work_fd_ : old_fd_);
+    return ::open(self.c_str(), O_PATH | O_CLOEXEC);
+}
+
 void ImageFile::discard() {
     if (work_fd_ < 0) return;
     pending = 0;

@@ -27,7 +27,12 @@ public:
 
     // Starts the new image: bytes long and all zero, or a copy of the old one.
     bool begin(uint64_t bytes, bool copyOld, std::string& why);
-    const std::string& workPath() const { return work_; }  // where the tools write meanwhile
+    const std::string& workPath() const { return work_; }
+    // The file the tools work on (the new image while it is being built, else the image), as
+    // a new descriptor that holds no lock of ours: a tool that leaves a process behind must
+    // not keep the run's lock, which tells the next run a leftover from a living one. The
+    // caller closes it; -1 with errno when it cannot be had.
+    int forTool() const;
     // Puts the new image in place of the old one, with the old one's permissions.
     bool commit(std::string& why);
     void discard();

@@ -38,7 +38,7 @@ std::optional<std::string> Tools::find(std::initializer_list<const char*> names)
     return std::nullopt;
 }
 
-Tool Tools::run(const std::string& name, std::vector<std::string> args) {
+Tool Tools::run(const std::string& name, std::vector<std::string> args, int passed) {
     Tool t;
     auto at = paths_.find(name);
     if (at == paths_.end()) {
@@ -46,7 +46,7 @@ Tool Tools::run(const std::string& name, std::vector<std::string> args) {
         return t;
     }
     args.insert(args.begin(), name);
-    t.code = runCollect(at->second, args, t.output);
+    t.code = runCollect(at->second, args, t.output, passed);
     return t;
 }
 

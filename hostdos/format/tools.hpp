@@ -34,7 +34,8 @@ class Tools {
 public:
     // The first of names that is not on PATH, or nothing; the others are remembered.
     std::optional<std::string> find(std::initializer_list<const char*> names);
-    Tool run(const std::string& name, std::vector<std::string> args);
+    // passed, when not -1, is the tool's descriptor 3 (for kPassedImage).
+    Tool run(const std::string& name, std::vector<std::string> args, int passed = -1);
 
 private:
     std::map<std::string, std::string> paths_;
