@@ -86,6 +86,8 @@ MtoolsDrive parseMtoolstest(std::string_view listing, char letter) {
             } else if (line.substr(0, 10) == "partition=" && number(line, "partition=", v)) {
                 d.partition = int(v);
                 havePartition = true;
+            } else if (line.substr(0, 9) == "exclusive") {
+                d.exclusive = true;
             } else if (line.substr(0, 7) == "precmd=") {
                 d.problem = "mtools runs a command (precmd) before it opens the drive";
             }

@@ -14,6 +14,7 @@ struct MtoolsDrive {
     std::string file;  // its file= as mtools prints it (an image or a device)
     uint64_t offset = 0;
     int partition = 0;
+    bool exclusive = false;  // mtools opens the device for itself alone (O_EXCL) at each use
     // Why this drive cannot be followed exactly (a name mtools hands to a shell, an offset, a
     // partition, more than one definition, no mtoolstest...). Empty when it can.
     std::string problem;

@@ -13,7 +13,9 @@
 #include "hostdos/format/tools.hpp"
 
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hostdos {
@@ -51,6 +53,11 @@ class DisketteFormat {
 public:
     DisketteFormat(const FormatRequest& r, const MtoolsDrive& d, std::optional<int> driveKb)
         : req_(r), drive_(d), driveKb_(driveKb), letter_(driveName(r.drive)) {}
+    DisketteFormat(const DisketteFormat&) = delete;
+    DisketteFormat& operator=(const DisketteFormat&) = delete;
+    ~DisketteFormat() {
+        if (device_ >= 0) ::close(device_);
+    }
 
     int run() {
         // Everything is checked, and every program found, before the first write.
@@ -136,18 +143,47 @@ private:
             std::string why = file.empty() ? "the drive names no file" : file + " does not exist";
             return terminated("\nNot ready - no diskette in drive " + std::string(1, req_.drive) + ": (" + why + ").");
         }
+        // In use comes first: a device held elsewhere is refused for that, whatever it is.
+        if (int code = holdDevice(); code != kDone) return code;
         if (kind_ == MediumKind::Unsupported)
             return terminated("\n" + file + " is neither a diskette image nor a floppy drive; it is left alone.");
         if (isWriteProtected(file)) return terminated("\nWrite protect error");
         if (kind_ == MediumKind::Image) {
             std::string why;
             if (!image_.open(file, why)) return terminated("\n" + why + "; it is left alone.");
+            if (int code = refuseHeldImage(); code != kDone) return code;
             uint64_t size = image_.size();
             if (size != 0 && !capacityByBytes(size))
                 return terminated("\n" + file + " is " + groupDigits(size) +
                                   " bytes long, which is no diskette's size; it is left alone.");
         }
         return kDone;
+    }
+
+    // A device that is mounted, or held for itself alone by another program, is refused;
+    // else FORMAT holds it so for the whole run, so nothing can mount it meanwhile. Where the
+    // drive map has mtools take it alone at each use, FORMAT lets go after the check, or no
+    // tool of its own could open it.
+    int holdDevice() {
+        struct stat st;
+        if (::stat(drive_.file.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return kDone;
+        device_ = openExclusive(drive_.file);
+        if (device_ < 0 && errno == EBUSY) {
+            std::string at = mountPointOf(st.st_rdev);
+            return terminated("\n" + drive_.file + " is in use (" + (at.empty() ? "held by another program" : "mounted at " + at) +
+                              "); it is left alone.");
+        }
+        if (device_ >= 0 && drive_.exclusive) {
+            ::close(device_);
+            device_ = -1;
+        }
+        return kDone;
+    }
+
+    int refuseHeldImage() {
+        std::string holder = imageHolder(image_.info());
+        if (holder.empty()) return kDone;
+        return terminated("\n" + image_.realPath() + " is in use (" + holder + "); it is left alone.");
     }
 
     // A tool on the diskette: an image as the descriptor FORMAT holds (the file being built,
@@ -180,6 +216,11 @@ private:
         if (!building_) return kDone;
         std::string why;
         building_ = false;
+        // A loop set up on the image since the start would go on writing the old file.
+        if (int code = refuseHeldImage(); code != kDone) {
+            image_.discard();
+            return code;
+        }
         if (!image_.commit(why)) return terminated("\n" + why + ".");
         return kDone;
     }
@@ -308,6 +349,7 @@ private:
     std::string letter_;
     MediumKind kind_ = MediumKind::Missing;
     ImageFile image_;
+    int device_ = -1;  // a floppy device, held for this run alone
     bool building_ = false;
     Tools tools_;
 };

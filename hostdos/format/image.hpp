@@ -23,6 +23,7 @@ public:
     // Opens the file behind path (links followed). False, with why, when it cannot be had.
     bool open(const std::string& path, std::string& why);
     uint64_t size() const { return uint64_t(old_.st_size); }
+    const struct stat& info() const { return old_; }
     const std::string& realPath() const { return real_; }
 
     // Starts the new image: bytes long and all zero, or a copy of the old one.

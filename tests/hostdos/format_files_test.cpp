@@ -48,4 +48,86 @@ TEST(FormatFiles, NamesMtoolsReadsOtherwiseStillMeanTheFileNamed) {
     }
 }
 
+// A loop device over an image of the world's, and a mount of it, undone whatever way the
+// test ends. Both need root (or a loop-control this user may use): the tests skip without.
+struct Loop {
+    World& w;
+    std::string device, mounted;
+    Loop(World& world, const std::string& image) : w(world) {
+        Outcome o = w.tool({"losetup", "--find", "--show", image});
+        if (o.code == 0) device = o.out.substr(0, o.out.find('\n'));
+    }
+    bool mount(const std::string& at) {
+        fs::create_directories(at);
+        if (w.tool({"mount", device, at}).code != 0) return false;
+        mounted = at;
+        return true;
+    }
+    ~Loop() {
+        if (!mounted.empty()) w.tool({"umount", mounted});
+        if (!device.empty()) w.tool({"losetup", "--detach", device});
+    }
+};
+
+// An ext2 file system of a diskette's size, so that only its being in use can refuse it.
+std::string ext2Image(World& w) {
+    fs::remove(w.image('B'));
+    w.dir.write("b.img", std::string(1474560, '\0'));
+    EXPECT_EQ(w.tool({"mkfs.ext2", "-q", "-F", w.image('B')}).code, 0);
+    return w.dir.read("b.img");
+}
+
+// The image behind a loop device, mounted or only attached, is refused before any write:
+// renamed over, it would leave the loop writing the old, nameless file.
+TEST(FormatFiles, AnImageBehindALoopIsLeftAlone) {
+    World w;
+    std::string before = ext2Image(w);
+    Loop loop(w, w.image('B'));
+    if (loop.device.empty()) GTEST_SKIP() << "no loop device can be attached here";
+    Outcome attached = w.format({"B:/F:1440"}, kAnswers);
+    EXPECT_EQ(attached.code, 4) << attached.out;
+    EXPECT_NE(attached.out.find(w.image('B') + " is in use (the file behind " + loop.device + "); it is left alone."),
+              std::string::npos)
+        << attached.out;
+    EXPECT_TRUE(w.dir.read("b.img") == before);
+
+    std::string at = w.dir / "mnt";
+    if (!loop.mount(at)) GTEST_SKIP() << "the loop device cannot be mounted here";
+    w.dir.write("mnt/kept.txt", "the mount's own file");
+    for (const char* sw : {"/F:1440", "/Q"}) {
+        Outcome o = w.format({std::string("B:") + sw}, kAnswers);
+        EXPECT_EQ(o.code, 4) << o.out;
+        EXPECT_NE(o.out.find(" is in use (the file behind " + loop.device + ", mounted at " + at + "); it is left alone."),
+                  std::string::npos)
+            << o.out;
+    }
+    EXPECT_EQ(w.dir.read("mnt/kept.txt"), "the mount's own file");
+    EXPECT_TRUE(fs::is_regular_file(w.image('B')));
+    EXPECT_EQ(w.tool({"fsck.ext2", "-n", "-f", loop.device}).code, 0);
+}
+
+// A device that is mounted or held for itself alone by another program is refused.
+TEST(FormatFiles, ADeviceInUseIsLeftAlone) {
+    World w;
+    ext2Image(w);
+    Loop loop(w, w.image('B'));
+    if (loop.device.empty()) GTEST_SKIP() << "no loop device can be attached here";
+    w.dir.write("mtoolsrc", "drive b: file=\"" + loop.device + "\"\n");
+    int held = ::open(loop.device.c_str(), O_RDONLY | O_EXCL | O_CLOEXEC);
+    ASSERT_GE(held, 0) << loop.device;
+    Outcome o = w.format({"B:/F:1440"}, kAnswers);
+    ::close(held);
+    EXPECT_EQ(o.code, 4) << o.out;
+    EXPECT_NE(o.out.find(loop.device + " is in use (held by another program); it is left alone."), std::string::npos) << o.out;
+
+    std::string at = w.dir / "mnt";
+    if (!loop.mount(at)) GTEST_SKIP() << "the loop device cannot be mounted here";
+    o = w.format({"B:/F:1440"}, kAnswers);
+    EXPECT_EQ(o.code, 4) << o.out;
+    EXPECT_NE(o.out.find(loop.device + " is in use (mounted at " + at + "); it is left alone."), std::string::npos) << o.out;
+    w.tool({"umount", at});
+    loop.mounted.clear();
+    EXPECT_EQ(w.tool({"fsck.ext2", "-n", "-f", loop.device}).code, 0) << "the file system is whole";
+}
+
 }  // namespace
