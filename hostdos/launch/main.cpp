@@ -224,12 +224,9 @@ std::string findProgram(const Layout& l, const Options& o, const char* edition) 
 void printLog(const Options& o) {
     std::string work = o.work.empty() ? defaultWork() : o.work;
     int dir = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::string text, error;
-    if (dir < 0 || !launch::readRegular(dir, "format.log", work + "/format.log", text, error, SIZE_MAX)) {
-        if (dir < 0 || ::faccessat(dir, "format.log", F_OK, AT_SYMLINK_NOFOLLOW) != 0) fail(1, "no format log in " + work + " yet");
-        fail(1, error);
-    }
-    hostdos::say(launch::printable(text, true));
+    std::string error;
+    if (dir < 0 || ::faccessat(dir, "format.log", F_OK, AT_SYMLINK_NOFOLLOW) != 0) fail(1, "no format log in " + work + " yet");
+    if (!launch::printRecord(dir, work + "/format.log", error)) fail(1, error);
 }
 
 void listDrives() {
@@ -393,12 +390,5 @@ int main(int argc, char** argv) {
     if (status < 0) fail(1, error);
     ::unlinkat(dir, "keltro-run.pid", 0);
 
-    std::string added;
-    if (launch::readRegular(dir, "format.log", "", added, error, SIZE_MAX)) {
-        added.erase(0, static_cast<size_t>(logStart) <= added.size() ? static_cast<size_t>(logStart) : 0);
-        hostdos::say(launch::summaryText(launch::summarize(added)));
-    } else {
-        hostdos::say(launch::summaryText(launch::summarize("")));
-    }
-    launch::endLike(status);
+    launch::endLike(launch::sumUp(dir, logStart, *edition, status));
 }

@@ -19,6 +19,9 @@ public:
     int runInterpreter(const char* path, const char* commandLine) override;
     int runFile(const char* path, const char* arguments) override;
     bool freeSpace(char driveLetter) override;
+    bool volumeSerial(char driveLetter, uint32_t& serial) override;
+    // mtools reads the serial FORMAT wrote, and the host's FORMAT writes a new one every time.
+    bool serialsProveFormat() override { return true; }
     void print(const char* text) override;
     void shrinkMemory() override {}
     void* allocate(uint16_t bytes) override;

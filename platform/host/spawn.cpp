@@ -203,6 +203,7 @@ int spawnAndWait(const char* const* argv, const SpawnOptions& options) {
     const int quiet = options.quiet ? open("/dev/null", O_RDWR | O_CLOEXEC) : -1;
     if (options.quiet && quiet < 0) return notStarted;
     if (options.quiet) start.in = start.out = start.err = quiet;
+    if (options.quiet && options.output >= 0) start.out = options.output;
 
     // Whatever a child leaves behind when it ends comes to this program rather than to init,
     // so that it can be waited for and reaped (spawns are one at a time: any child is ours).

@@ -14,6 +14,8 @@ class ChildTerminal;
 struct SpawnOptions {
     // All three standard descriptors on /dev/null; otherwise the child inherits 0, 1 and 2.
     bool quiet = false;
+    // With quiet: standard output to this descriptor instead (a query whose answer is read).
+    int output = -1;
     // The child becomes the terminal's foreground job while it runs, as under a shell: Ctrl-C,
     // Ctrl-\ and Ctrl-Z reach it alone. Only where the program itself is the foreground job.
     bool foreground = false;

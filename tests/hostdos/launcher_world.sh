@@ -120,7 +120,9 @@ check "summary: no escape byte reaches the terminal" bash -c "! grep -q $'\\033'
 out=$(run --work "$w" tolmera)
 check "summary of a session without FORMAT: $out" [ "$out" = "keltro-run: FORMAT did not run." ]
 out=$("$launcher" --work "$w" --log)
-check "--log: the whole log" [ "$(grep -c $'\tFORMAT\t' <<<"$out")" = 6 ]
+check "--log: the whole log: $out" [ "$(grep -c "  FORMAT B: /U on $w/b.img: " <<<"$out")" = 6 ]
+check "--log: a failure with its code and reason" contains "$out" "2026-12-20T14:02:00  FORMAT B: /U on $w/b.img: exit code 4, Write protect error"
+check "--log: a line not understood shown as such" contains "$out" "(not understood) not a log line"
 check "--log: no escape byte" bash -c "! grep -q $'\\033' <<<\"\$1\"" _ "$out"
 out=$("$launcher" --work "$tmp/w-none" --log 2>&1)
 check "--log without a log: status 1, a message: $out" contains "$out" "no format log in $tmp/w-none yet"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hosted/path.hpp"
+#include "platform/host/drive.hpp"
 #include "platform/host/os.hpp"
 #include "platform/host/spawn.hpp"
 #include "system/services.hpp"
@@ -352,6 +353,105 @@ TEST_F(DriveTest, NotReadyWithoutMtools) {
     EXPECT_FALSE(services_.driveReady('A'));
     unsetenv("PATH");
     EXPECT_FALSE(services_.driveReady('A'));
+}
+
+// The serial and label a diskette carries, read as the drive check reads the drive.
+class VolumeTest : public DriveTest {
+protected:
+    // An image formatted with this serial and label (none: mformat's "NO NAME").
+    void image(const std::string& name, const char* serial, const char* label) {
+        const std::optional<std::string> mformat = hosted::findTool("mformat");
+        ASSERT_TRUE(mformat);
+        const std::string path = file(name);
+        std::vector<const char*> argv = {mformat->c_str(), "-C", "-f", "1440", "-i", path.c_str(), "-N", serial};
+        if (label) argv.insert(argv.end(), {"-v", label});
+        argv.insert(argv.end(), {"::", nullptr});
+        host::SpawnOptions quiet;
+        quiet.quiet = true;
+        ASSERT_EQ(host::spawnAndWait(argv.data(), quiet), 0);
+    }
+    // Overwrites bytes of the boot sector, as a diskette of another system or a damaged one
+    // would have them.
+    void patch(const std::string& name, long offset, const std::string& bytes) {
+        std::fstream f(file(name), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(offset);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void map(const std::string& drives) {
+        write("mtoolsrc", "mtools_skip_check=1\n" + drives);
+    }
+    std::string drive(char letter, const std::string& name) {
+        return std::string("drive ") + letter + ": file=\"" + file(name) + "\"\n";
+    }
+};
+
+TEST_F(VolumeTest, SerialAndLabelAsTheBootSectorHoldsThem) {
+    image("named.img", "1A2B3C4D", "WORK DISK");
+    image("plain.img", "0000ABCD", nullptr);
+    image("dos3.img", "55667788", "OLD");
+    patch("dos3.img", 0x26, std::string(1, '\0'));  // no extended boot record: DOS 3's diskette
+    image("odd.img", "01020304", "ODDLABEL");
+    patch("odd.img", 0x2B, "A\x1b[2J\x07 B");  // a label with an escape sequence and a bell
+    ASSERT_EQ(mkfifo(file("fifo.img").c_str(), 0644), 0);
+    map(drive('a', "named.img") + drive('b', "plain.img") + drive('c', "dos3.img") + drive('d', "odd.img") +
+        drive('e', "zero.img") + drive('f', "missing.img") + drive('g', "fifo.img"));
+    std::ofstream(file("zero.img")) << std::string(1474560, '\0');
+    struct Case {
+        char letter;
+        bool present;
+        uint32_t serial;
+        const char* label;
+    };
+    const Case cases[] = {
+        {'A', true, 0x1A2B3C4D, "WORK DISK"},
+        {'b', true, 0x0000ABCD, ""},        // DOS writes "NO NAME" for none
+        {'C', false, 0, ""},                // DOS 3: its boot sector holds neither
+        {'D', true, 0x01020304, "A?[2J? B"},  // nothing from a diskette acts on a terminal
+        {'E', false, 0, ""},                // blank: no file system
+        {'F', false, 0, ""},                // no diskette
+        {'G', false, 0, ""},                // a FIFO: never opened, so no hang
+        {'H', false, 0, ""},                // not in the map
+        {'1', false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const host::VolumeId id = host::readVolumeId(terminal_, c.letter);
+        EXPECT_EQ(id.present, c.present) << c.letter;
+        if (c.present) EXPECT_EQ(id.serial, c.serial) << c.letter;
+        EXPECT_STREQ(id.label, c.label) << c.letter;
+        uint32_t serial = 0xDEADBEEF;
+        EXPECT_EQ(os_.volumeSerial(c.letter, serial), c.present) << c.letter;
+        EXPECT_EQ(serial, c.present ? c.serial : 0xDEADBEEF) << c.letter;
+    }
+    EXPECT_TRUE(os_.serialsProveFormat());
+}
+
+TEST_F(VolumeTest, ReportsThatAreNoDiskettesGiveNone) {
+    struct Case {
+        const char* report;
+        bool present;
+        uint32_t serial;
+    };
+    const Case cases[] = {
+        {"serial number: 0BADF00D\ndisk label=\"X          \"\n", true, 0x0BADF00D},
+        {"serial number: 0badf00d\n", true, 0x0BADF00D},
+        {"serial number: 0BADF00\n", false, 0},    // seven digits
+        {"serial number: 0BADF00DD\n", false, 0},  // nine
+        {"serial number: 0BADG00D\n", false, 0},
+        {"serial number:\n", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        const host::VolumeId id = host::parseVolumeId(c.report);
+        EXPECT_EQ(id.present, c.present) << c.report;
+        if (c.present) EXPECT_EQ(id.serial, c.serial) << c.report;
+    }
+    EXPECT_STREQ(host::parseVolumeId("disk label=\"TWELVE CHARSX\"\n").label, "TWELVE CHAR");
+    EXPECT_STREQ(host::parseVolumeId("disk label=\"UNCLOSED\n").label, "");
+}
+
+TEST_F(VolumeTest, SerialQueryShowsTheScreenAndHandsNothingOver) {
+    EXPECT_TRUE(host::readVolumeId(terminal_, 'A').present);
+    EXPECT_EQ(terminal_.events, "query ");
 }
 
 }  // namespace
