@@ -4,6 +4,7 @@
 #include "hostdos/common/text.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -118,6 +119,7 @@ MtoolsDrive findMtoolsDrive(char letter) {
     int err = ::memfd_create("mtoolstest-err", MFD_CLOEXEC);
     int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     int code = out >= 0 && err >= 0 && in >= 0 ? run(*tool, {"mtoolstest"}, ChildFds{in, out, err}) : kNotStarted;
+    const int startError = errno;
     auto slurp = [](int fd) {
         std::string text;
         if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return text;
@@ -130,6 +132,10 @@ MtoolsDrive findMtoolsDrive(char letter) {
     std::string listing = slurp(out), messages = slurp(err);
     for (int fd : {out, err, in})
         if (fd >= 0) ::close(fd);
+    if (code == kNotStarted) {
+        d.problem = std::string("mtoolstest could not be started: ") + std::strerror(startError);
+        return d;
+    }
     if (code != 0) {
         std::string first = messages.substr(0, messages.find('\n'));
         d.problem = "mtools cannot read its configuration" + (first.empty() ? std::string() : ": " + first);

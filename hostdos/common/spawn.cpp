@@ -155,8 +155,10 @@ int finish(pid_t pid) {
 int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds) {
     SavedSignals saved = ignoreBreaks();
     pid_t pid = start(path, argv, fds, saved);
+    const int startError = errno;
     int code = pid < 0 ? kNotStarted : finish(pid);
     restoreBreaks(saved);
+    if (code == kNotStarted) errno = pid < 0 ? startError : ECHILD;
     return code;
 }
 
@@ -167,6 +169,7 @@ int runCollect(const std::string& path, const std::vector<std::string>& argv, st
     int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     SavedSignals saved = ignoreBreaks();
     pid_t pid = start(path, argv, ChildFds{devnull, pipefd[1], pipefd[1], passed}, saved);
+    const int startError = errno;  // why it did not start, for the caller
     ::close(pipefd[1]);
     if (devnull >= 0) ::close(devnull);
     int code = kNotStarted;
@@ -185,6 +188,7 @@ int runCollect(const std::string& path, const std::vector<std::string>& argv, st
     }
     ::close(pipefd[0]);
     restoreBreaks(saved);
+    if (code == kNotStarted) errno = pid < 0 ? startError : ECHILD;
     return code;
 }
 

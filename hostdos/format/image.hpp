@@ -37,8 +37,14 @@ public:
     // Puts the new image in place of the old one, with the old one's permissions.
     bool commit(std::string& why);
     void discard();
+    // The errno behind the last failure of open, begin or commit; 0 when there was none (the
+    // file is no regular one, or was replaced meanwhile).
+    int error() const { return error_; }
+    const std::string& folder() const { return dirPath_; }
 
 private:
+    std::string fault(const std::string& what);  // what, with errno's text; keeps errno
+    int error_ = 0;
     void removeStale();
     int dir_ = -1;
     int old_fd_ = -1;
