@@ -37,9 +37,9 @@ void closeFrom(int from, int keep) {
     _exit(127);
 }
 
-// A copy of fd at 3 or above, so that putting another descriptor on 0, 1 or 2 cannot cover
+// A copy of fd at `lowest` or above, so that putting another descriptor below cannot cover
 // it; fd itself when it is -1 or already there.
-int above2(int fd) { return fd >= 0 && fd < 3 ? fcntl(fd, F_DUPFD_CLOEXEC, 3) : fd; }
+int above(int fd, int lowest) { return fd >= 0 && fd < lowest ? fcntl(fd, F_DUPFD_CLOEXEC, lowest) : fd; }
 
 // What the child does between fork and exec: only async-signal-safe calls, every signal still
 // held back. Does not return.
@@ -53,20 +53,26 @@ int above2(int fd) { return fd >= 0 && fd < 3 ? fcntl(fd, F_DUPFD_CLOEXEC, 3) : 
     if (s.terminal >= 0) tcsetpgrp(s.terminal, getpid());
     if (s.cwd >= 0 && fchdir(s.cwd) != 0) fail(report);
 
-    if (const int moved = above2(report); moved >= 0) report = moved;
+    // Above the passed descriptor's place too, so that it cannot cover either.
+    const int lowest = s.passed >= 0 ? kPassedAt + 1 : 3;
+    if (const int moved = above(report, lowest); moved >= 0) report = moved;
     const int wanted[3] = {s.in, s.out, s.err};
     int from[3];
     for (int target = 0; target < 3; ++target) {
-        from[target] = wanted[target] == target ? target : above2(wanted[target]);
+        from[target] = wanted[target] == target ? target : above(wanted[target], lowest);
         if (wanted[target] >= 0 && from[target] < 0) fail(report);
     }
+    const int passed = s.passed == kPassedAt ? kPassedAt : above(s.passed, lowest);
+    if (s.passed >= 0 && passed < 0) fail(report);
     for (int target = 0; target < 3; ++target) {
         if (from[target] < 0) continue;
         // dup2 leaves the new descriptor open across exec; one already in place needs telling.
         if (from[target] == target) fcntl(target, F_SETFD, 0);
         else dup2(from[target], target);
     }
-    closeFrom(3, report);
+    if (passed == kPassedAt) fcntl(kPassedAt, F_SETFD, 0);
+    else if (passed >= 0 && dup2(passed, kPassedAt) < 0) fail(report);
+    closeFrom(lowest, report);
 
     // A handler of ours would be gone at exec anyway; undone now, a signal that came since the
     // fork finds none of them either.

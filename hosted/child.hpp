@@ -13,6 +13,8 @@
 
 namespace hosted {
 
+constexpr int kPassedAt = 3;
+
 // A signal set from a list (sigemptyset and sigaddset in one).
 sigset_t signalSet(std::initializer_list<int> signals);
 // Every signal that has a handler to give back (all but SIGKILL and SIGSTOP).
@@ -31,6 +33,10 @@ struct ChildStart {
     int in = -1;
     int out = -1;
     int err = -1;
+    // One more descriptor the child gets, always as its descriptor 3 (kPassedAt), for a tool
+    // told to open /proc/self/fd/3: it then opens exactly the file we opened and checked,
+    // whatever its name spells or has come to name since; -1: none.
+    int passed = -1;
 
     // A process group of its own, led by the child, so that all it starts can be signalled at
     // once.

@@ -206,8 +206,12 @@ int runDir(std::string_view tail) {
     }
     if (target.empty()) target = "C:";
     if (target.size() < 2 || target[1] != ':') return fail("Invalid drive specification");
-    // A drive whose file can hold no diskette would block mdir on its open (a FIFO).
-    if (holdsNoDiskette(findMtoolsDrive(target[0]))) return fail("Not ready reading drive " + upper(target.substr(0, 1)));
+    // A drive whose file can hold no diskette would block mdir on its open (a FIFO); one whose
+    // name mtools would read as another file's (see mapFileProblem) is not listed at all.
+    MtoolsDrive drive = findMtoolsDrive(target[0]);
+    if (holdsNoDiskette(drive)) return fail("Not ready reading drive " + upper(target.substr(0, 1)));
+    if (drive.defined && !drive.problem.empty())
+        return fail("Drive " + upper(target.substr(0, 1)) + ": cannot be read as mtools would use it: " + drive.problem);
     std::string mpath = lower(target.substr(0, 1)) + ":";
     for (char c : target.substr(2)) mpath += c == '\\' ? '/' : c;
 

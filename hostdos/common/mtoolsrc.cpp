@@ -4,6 +4,7 @@
 #include "hostdos/common/text.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -47,20 +48,21 @@ bool number(std::string_view line, std::string_view key, uint64_t& value) {
     return digits > 0;
 }
 
-// mtools hands a name holding any of these to a shell before it opens it ($VAR, ~, globs,
-// backslashes, command substitution); what the shell makes of it cannot be known here.
-// Control characters cannot be shown in a message and quotes cannot be listed unambiguously.
-std::string unfollowableName(std::string_view file) {
-    for (unsigned char c : file) {
-        if (c < ' ' || c == 0x7f) return "its file name holds a control character";
-        if (std::string_view("$~`\\*?[{\"").find(char(c)) != std::string_view::npos)
-            return std::string("its file name holds '") + char(c) +
-                   "', which mtools expands; give the file's own path instead";
+}  // namespace
+
+std::string mapFileProblem(std::string_view path) {
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7f) return "a control character (a newline, a tab...), which the mtools drive map cannot hold";
+        if (c == '"') return "a double quote, which the mtools drive map cannot hold";
+        if (std::string_view("$\\~*?[]{}()`").find(char(c)) != std::string_view::npos)
+            return std::string("'") + char(c) + "', which mtools would hand to the shell to expand";
     }
+    const size_t line = std::string_view("drive a: file=\"\"").size() + path.size();
+    if (line > kMapLineLimit)
+        return "more characters (" + std::to_string(path.size()) + ") than a line of the mtools drive map leaves for a file (" +
+               std::to_string(kMapLineLimit - (line - path.size())) + ")";
     return {};
 }
-
-}  // namespace
 
 MtoolsDrive parseMtoolstest(std::string_view listing, char letter) {
     MtoolsDrive d;
@@ -85,6 +87,8 @@ MtoolsDrive parseMtoolstest(std::string_view listing, char letter) {
             } else if (line.substr(0, 10) == "partition=" && number(line, "partition=", v)) {
                 d.partition = int(v);
                 havePartition = true;
+            } else if (line.substr(0, 9) == "exclusive") {
+                d.exclusive = true;
             } else if (line.substr(0, 7) == "precmd=") {
                 d.problem = "mtools runs a command (precmd) before it opens the drive";
             }
@@ -97,7 +101,7 @@ MtoolsDrive parseMtoolstest(std::string_view listing, char letter) {
     else if (!haveFile || !haveOffset || !havePartition) why = "mtoolstest's listing of it cannot be read";
     else if (d.offset != 0) why = "it starts at offset " + std::to_string(d.offset) + " inside its file";
     else if (d.partition != 0) why = "it is partition " + std::to_string(d.partition) + " of its file";
-    else if (std::string name = unfollowableName(d.file); !name.empty()) why = name;
+    else if (std::string name = mapFileProblem(d.file); !name.empty()) why = "its file name holds " + name;
     else why = d.problem;
     d.problem = why;
     return d;
@@ -115,6 +119,7 @@ MtoolsDrive findMtoolsDrive(char letter) {
     int err = ::memfd_create("mtoolstest-err", MFD_CLOEXEC);
     int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     int code = out >= 0 && err >= 0 && in >= 0 ? run(*tool, {"mtoolstest"}, ChildFds{in, out, err}) : kNotStarted;
+    const int startError = errno;
     auto slurp = [](int fd) {
         std::string text;
         if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return text;
@@ -127,6 +132,10 @@ MtoolsDrive findMtoolsDrive(char letter) {
     std::string listing = slurp(out), messages = slurp(err);
     for (int fd : {out, err, in})
         if (fd >= 0) ::close(fd);
+    if (code == kNotStarted) {
+        d.problem = std::string("mtoolstest could not be started: ") + std::strerror(startError);
+        return d;
+    }
     if (code != 0) {
         std::string first = messages.substr(0, messages.find('\n'));
         d.problem = "mtools cannot read its configuration" + (first.empty() ? std::string() : ": " + first);

@@ -124,6 +124,7 @@ pid_t start(const std::string& path, const std::vector<std::string>& argv, Child
     child.in = fds.in;
     child.out = fds.out;
     child.err = fds.err;
+    child.passed = fds.passed;
     // Should this process die without a chance to end the child (SIGKILL), the kernel ends it.
     child.parentDeathSignal = SIGKILL;
     if (saved.intr.sa_handler != SIG_IGN) sigaddset(&child.defaults, SIGINT);
@@ -154,18 +155,21 @@ int finish(pid_t pid) {
 int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds) {
     SavedSignals saved = ignoreBreaks();
     pid_t pid = start(path, argv, fds, saved);
+    const int startError = errno;
     int code = pid < 0 ? kNotStarted : finish(pid);
     restoreBreaks(saved);
+    if (code == kNotStarted) errno = pid < 0 ? startError : ECHILD;
     return code;
 }
 
-int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output) {
+int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output, int passed) {
     output.clear();
     int pipefd[2];
     if (::pipe2(pipefd, O_CLOEXEC) != 0) return kNotStarted;
     int devnull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     SavedSignals saved = ignoreBreaks();
-    pid_t pid = start(path, argv, ChildFds{devnull, pipefd[1], pipefd[1]}, saved);
+    pid_t pid = start(path, argv, ChildFds{devnull, pipefd[1], pipefd[1], passed}, saved);
+    const int startError = errno;  // why it did not start, for the caller
     ::close(pipefd[1]);
     if (devnull >= 0) ::close(devnull);
     int code = kNotStarted;
@@ -184,6 +188,7 @@ int runCollect(const std::string& path, const std::vector<std::string>& argv, st
     }
     ::close(pipefd[0]);
     restoreBreaks(saved);
+    if (code == kNotStarted) errno = pid < 0 ? startError : ECHILD;
     return code;
 }
 

@@ -25,14 +25,15 @@ struct ChildFds {
     int in = -1;  // -1: inherit
     int out = -1;
     int err = -1;
+    int passed = -1;  // the child's descriptor 3 (hosted::ChildStart::passed); -1: none
 };
 
 // Sentinel returned by run() when the program could not be started at all.
 constexpr int kNotStarted = -1;
 
 // Runs path with argv (argv[0] included) and waits. Returns the exit status, 128+N when the
-// child died of signal N, or kNotStarted. The child gets only descriptors 0, 1 and 2, and the
-// signal dispositions this process started with; SIGINT and SIGQUIT are ignored here while it
+// child died of signal N, or kNotStarted (errno then tells why). The child gets only
+// descriptors 0, 1 and 2, and the signal dispositions this process started with; SIGINT and SIGQUIT are ignored here while it
 // runs, so a break reaches the child and the caller learns its exit status.
 int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds = {});
 
@@ -40,7 +41,8 @@ int run(const std::string& path, const std::vector<std::string>& argv, ChildFds 
 // text: for a program that shows what a medium holds, such as a directory listing.
 int runPrintable(const std::string& path, const std::vector<std::string>& argv);
 
-// Runs with stdin from /dev/null and stdout+stderr collected into output.
-int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output);
+// Runs with stdin from /dev/null and stdout+stderr collected into output; passed, when not
+// -1, is the child's descriptor 3. kNotStarted leaves errno telling why.
+int runCollect(const std::string& path, const std::vector<std::string>& argv, std::string& output, int passed = -1);
 
 }  // namespace hostdos

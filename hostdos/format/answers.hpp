@@ -1,11 +1,16 @@
 // FORMAT's questions read their answers from standard input a byte at a time, so an answer
-// file serves exactly the lines asked for; at its end each question takes its default.
+// file serves exactly the lines asked for; at its end each question takes its default. An
+// answer is at most a DOS input line long; the rest of a longer line is dropped unread.
 #pragma once
 #include <string>
 
 namespace hostdos {
 
-// One line without its CR LF; false at the end of input (line is then empty).
+// The longest answer DOS takes from a line (its buffered input holds 127 characters).
+constexpr size_t kAnswerLine = 127;
+
+// One line without its CR LF, at most kAnswerLine characters; false at the end of input
+// (line is then empty).
 bool readAnswer(std::string& line);
 
 // Y or N: anything else asks again; the end of input answers N.

@@ -17,9 +17,11 @@
 
 #include <cctype>
 #include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace hostdos {
 
@@ -75,6 +77,11 @@ class DisketteFormat {
 public:
     DisketteFormat(const FormatRequest& r, const MtoolsDrive& d, std::optional<int> driveKb)
         : req_(r), drive_(d), driveKb_(driveKb), letter_(driveName(r.drive)) {}
+    DisketteFormat(const DisketteFormat&) = delete;
+    DisketteFormat& operator=(const DisketteFormat&) = delete;
+    ~DisketteFormat() {
+        if (device_ >= 0) ::close(device_);
+    }
 
     int run() {
         // Everything is checked, and every program found, before the first write.
@@ -88,9 +95,10 @@ public:
             // Found out before the first write: a diskette that cannot become a system
             // diskette keeps what it holds.
             if (!sys.configured)
-                return terminated("\nNo system files are configured: set KELTRO_SYSTEM_FILES to the folder that "
-                                  "holds them.\nThe diskette is left as it was.");
-            if (!sys.problem.empty()) return terminated("\n" + sys.problem);
+                return hostFault("\nNo system files are configured: set KELTRO_SYSTEM_FILES to the folder that "
+                                 "holds them.\nThe diskette is left as it was.",
+                                 "no system files are configured (KELTRO_SYSTEM_FILES)");
+            if (!sys.problem.empty()) return hostFault("\n" + sys.problem, sys.problem);
             if (std::optional<std::string> missing = tools_.find({"mcopy", "mattrib"}))
                 return notFound(*missing, "transfer the system files");
         }
@@ -105,8 +113,9 @@ public:
             if (!kb && kind_ == MediumKind::Image)
                 if (const Capacity* c = capacityByBytes(image_.size())) kb = c->kb;
             if (!kb)
-                return terminated("\nThe capacity of drive " + std::string(1, req_.drive) +
-                                  ": is unknown: give /F or set KELTRO_CAPACITY_" + std::string(1, req_.drive) + ".");
+                return hostFault("\nThe capacity of drive " + std::string(1, req_.drive) +
+                                     ": is unknown: give /F or set KELTRO_CAPACITY_" + std::string(1, req_.drive) + ".",
+                                 "the capacity of drive " + std::string(1, req_.drive) + ": is unknown");
             cap = capacityByKb(*kb);
             if (std::optional<std::string> missing = tools_.find({"mbadblocks"}))
                 return notFound(*missing, "verify the diskette");
@@ -129,11 +138,11 @@ public:
             layout.push_back(sys.bootSector);
         }
         Tool mf = onDiskette("mformat", layout, "");
-        if (mf.code != 0) return toolFailed(mf, "mformat", "write the file system");
+        if (mf.code != 0) return toolFailed(mf, "mformat", "write the file system", writing());
         if (!quick) {
             // Read every sector back, as FORMAT verifies what it wrote.
             Tool bad = onDiskette("mbadblocks", {}, "");
-            if (bad.code != 0) return toolFailed(bad, "mbadblocks", "verify the diskette");
+            if (bad.code != 0) return toolFailed(bad, "mbadblocks", "verify the diskette", writing());
         }
         tell("Format complete.\n");
 
@@ -150,7 +159,13 @@ public:
 
 private:
     int notFound(const std::string& name, const char* what) {
-        return terminated("\n" + name + " was not found on PATH; it is needed to " + what + ".");
+        std::string why = name + " was not found on PATH; it is needed to " + what + ".";
+        return hostFault("\n" + why, why);
+    }
+
+    // What the tools write on, for the host's words when they fail for the host's reasons.
+    std::string writing() const {
+        return kind_ == MediumKind::Image ? "the new image in " + image_.folder() : drive_.file;
     }
 
     // What stands behind the drive: only an image of a diskette's size, an empty file or a
@@ -162,12 +177,18 @@ private:
             std::string why = file.empty() ? "the drive names no file" : file + " does not exist";
             return terminated("\nNot ready - no diskette in drive " + std::string(1, req_.drive) + ": (" + why + ").");
         }
+        // In use comes first: a device held elsewhere is refused for that, whatever it is.
+        if (int code = holdDevice(); code != kDone) return code;
         if (kind_ == MediumKind::Unsupported)
             return terminated("\n" + file + " is neither a diskette image nor a floppy drive; it is left alone.");
         if (isWriteProtected(file)) return terminated("\nWrite protect error");
         if (kind_ == MediumKind::Image) {
             std::string why;
-            if (!image_.open(file, why)) return terminated("\n" + why + "; it is left alone.");
+            if (!image_.open(file, why)) {
+                if (image_.error() == 0) return terminated("\n" + why + "; it is left alone.");
+                return hostFault("\n" + why + "; it is left alone.", hostWords(image_.error(), "opening " + file));
+            }
+            if (int code = refuseHeldImage(); code != kDone) return code;
             uint64_t size = image_.size();
             if (size != 0 && !capacityByBytes(size))
                 return terminated("\n" + file + " is " + groupDigits(size) +
@@ -176,22 +197,61 @@ private:
         return kDone;
     }
 
-    // A tool on the diskette: an image through mtools' -i (the file being built, or the image
-    // itself once it is in place), a floppy drive through its letter.
+    // A device that is mounted, or held for itself alone by another program, is refused;
+    // else FORMAT holds it so for the whole run, so nothing can mount it meanwhile. Where the
+    // drive map has mtools take it alone at each use, FORMAT lets go after the check, or no
+    // tool of its own could open it.
+    int holdDevice() {
+        struct stat st;
+        if (::stat(drive_.file.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return kDone;
+        device_ = openExclusive(drive_.file);
+        if (device_ < 0 && errno == EBUSY) {
+            std::string at = mountPointOf(st.st_rdev);
+            std::string why = drive_.file + " is in use (" + (at.empty() ? "held by another program" : "mounted at " + at) +
+                              "); it is left alone.";
+            return hostFault("\n" + why, why);
+        }
+        if (device_ >= 0 && drive_.exclusive) {
+            ::close(device_);
+            device_ = -1;
+        }
+        return kDone;
+    }
+
+    int refuseHeldImage() {
+        std::string holder = imageHolder(image_.info());
+        if (holder.empty()) return kDone;
+        std::string why = image_.realPath() + " is in use (" + holder + "); it is left alone.";
+        return hostFault("\n" + why, why);
+    }
+
+    // A tool on the diskette: an image as the descriptor FORMAT holds (the file being built,
+    // or the image itself once it is in place), never by a name mtools could read otherwise;
+    // a floppy drive through its letter.
     Tool onDiskette(const std::string& name, std::vector<std::string> args, const std::string& path) {
         if (kind_ == MediumKind::Image) {
-            args.insert(args.begin(), {"-i", building_ ? image_.workPath() : image_.realPath()});
+            args.insert(args.begin(), {"-i", kPassedImage});
             args.push_back("::" + path);
-        } else {
-            args.push_back(letter_ + path);
+            int fd = image_.forTool();
+            if (fd < 0) {
+                Tool none;
+                none.code = kNotStarted;
+                none.error = errno;
+                return none;
+            }
+            Tool t = tools_.run(name, args, fd);
+            ::close(fd);
+            return t;
         }
+        args.push_back(letter_ + path);
         return tools_.run(name, args);
     }
 
     int startImage(uint64_t bytes, bool copyOld) {
         if (kind_ != MediumKind::Image) return kDone;
         std::string why;
-        if (!image_.begin(bytes, copyOld, why)) return terminated("\n" + why + ".");
+        if (!image_.begin(bytes, copyOld, why))
+            return hostFault("\n" + why + ".", hostWords(image_.error(), "writing the new image in " + image_.folder()));
         building_ = true;
         return kDone;
     }
@@ -201,7 +261,13 @@ private:
         if (!building_) return kDone;
         std::string why;
         building_ = false;
-        if (!image_.commit(why)) return terminated("\n" + why + ".");
+        // A loop set up on the image since the start would go on writing the old file.
+        if (int code = refuseHeldImage(); code != kDone) {
+            image_.discard();
+            return code;
+        }
+        if (!image_.commit(why))
+            return hostFault("\n" + why + ".", image_.error() ? hostWords(image_.error(), "putting the new image in place of " + image_.realPath()) : why);
         return kDone;
     }
 
@@ -209,6 +275,8 @@ private:
     int checkQuick(const Capacity*& cap, bool& quick) {
         Tool info = onDiskette("minfo", {}, "");
         if (interruptedBy(info)) return fail(kBreak, "Break");
+        // One that could not look is no judge of the diskette.
+        if (info.code == kNotStarted || info.code > 128) return toolFailed(info, "minfo", "read the diskette's format");
         FatInfo existing = parseMinfo(info.output);
         cap = info.code == 0 ? layoutOf(existing) : nullptr;
         bool usable = cap && (kind_ != MediumKind::Image || image_.size() == cap->bytes());
@@ -329,6 +397,7 @@ private:
     std::string letter_;
     MediumKind kind_ = MediumKind::Missing;
     ImageFile image_;
+    int device_ = -1;  // a floppy device, held for this run alone
     bool building_ = false;
     Tools tools_;
 };
@@ -341,14 +410,14 @@ int runDiskettes(const FormatRequest& req, MtoolsDrive& drive) {
     drive = findMtoolsDrive(req.drive);
     noteInterruptedMedium(drive.file);
     if (!drive.defined) {
-        if (!drive.problem.empty()) return terminated("\n" + drive.problem + ".");
+        if (!drive.problem.empty()) return hostFault("\n" + drive.problem + ".", "the drive map: " + drive.problem);
         tell("Invalid drive specification\n");
         tell("Drive " + std::string(1, req.drive) + ": is not in the mtools drive map (MTOOLSRC, ~/.mtoolsrc, /etc/mtools.conf).\n");
         return fail(kFatal, "Invalid drive specification");
     }
     if (!drive.problem.empty())
-        return terminated("\nDrive " + std::string(1, req.drive) + ": cannot be formatted as mtools would use it: " +
-                          drive.problem + ".");
+        return hostFault("\nDrive " + std::string(1, req.drive) + ": cannot be formatted as mtools would use it: " + drive.problem + ".",
+                         "the drive map: drive " + std::string(1, req.drive) + ": " + drive.problem);
     bool invalid = false;
     std::optional<int> driveKb = driveCapacity(req.drive, invalid);
     if (invalid) {

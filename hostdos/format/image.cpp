@@ -22,8 +22,6 @@ volatile sig_atomic_t pending = 0;
 constexpr const char* kMark = ".formatting-";
 constexpr size_t kSuffix = 6;
 
-std::string failure(const std::string& what) { return what + ": " + std::strerror(errno); }
-
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 std::string randomSuffix() {
@@ -56,6 +54,11 @@ bool copyAll(int from, int to, uint64_t bytes) {
 
 }  // namespace
 
+std::string ImageFile::fault(const std::string& what) {
+    error_ = errno;
+    return what + ": " + std::strerror(error_);
+}
+
 void removeUnfinishedImage() {
     if (pending) ::unlink(pendingPath);
 }
@@ -67,9 +70,10 @@ ImageFile::~ImageFile() {
 }
 
 bool ImageFile::open(const std::string& path, std::string& why) {
+    error_ = 0;
     char buf[PATH_MAX];
     if (!::realpath(path.c_str(), buf)) {
-        why = failure(path);
+        why = fault(path);
         return false;
     }
     real_ = buf;
@@ -78,13 +82,13 @@ bool ImageFile::open(const std::string& path, std::string& why) {
     base_ = real_.substr(slash + 1);
     dir_ = ::open(dirPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_ < 0) {
-        why = failure(dirPath_);
+        why = fault(dirPath_);
         return false;
     }
     // Non-blocking: a FIFO put there since it was looked at must not hang the open.
     old_fd_ = ::openat(dir_, base_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (old_fd_ < 0 || ::fstat(old_fd_, &old_) != 0) {
-        why = failure(real_);
+        why = fault(real_);
         return false;
     }
     if (!S_ISREG(old_.st_mode)) {
@@ -121,13 +125,14 @@ void ImageFile::removeStale() {
 }
 
 bool ImageFile::begin(uint64_t bytes, bool copyOld, std::string& why) {
+    error_ = 0;
     removeStale();
     for (int attempt = 0; attempt < 100 && work_fd_ < 0; ++attempt) {
         std::string name = "." + base_ + kMark + randomSuffix();
         int fd = ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            why = failure("A new image cannot be made in " + dirPath_);
+            why = fault("A new image cannot be made in " + dirPath_);
             return false;
         }
         // A cleaner that took the name between the create and the lock has removed it: anew.
@@ -146,13 +151,15 @@ bool ImageFile::begin(uint64_t bytes, bool copyOld, std::string& why) {
         }
     }
     if (work_fd_ < 0) {
-        why = "A new image cannot be made in " + dirPath_;
+        errno = EEXIST;
+        why = fault("A new image cannot be made in " + dirPath_);
         return false;
     }
     bool ok = copyOld ? copyAll(old_fd_, work_fd_, size()) : ::ftruncate(work_fd_, off_t(bytes)) == 0;
     struct stat st;
     if (!ok || ::fstat(work_fd_, &st) != 0 || uint64_t(st.st_size) != (copyOld ? size() : bytes)) {
-        why = failure("The new image in " + dirPath_ + " cannot be written");
+        if (ok) errno = EIO;
+        why = fault("The new image in " + dirPath_ + " cannot be written");
         discard();
         return false;
     }
@@ -160,6 +167,7 @@ bool ImageFile::begin(uint64_t bytes, bool copyOld, std::string& why) {
 }
 
 bool ImageFile::commit(std::string& why) {
+    error_ = 0;
     if (work_fd_ < 0) {
         why = "No new image was made";
         return false;
@@ -171,7 +179,7 @@ bool ImageFile::commit(std::string& why) {
         if (::fchown(work_fd_, old_.st_uid, old_.st_gid) != 0 && ::geteuid() == 0) ok = false;
     }
     if (!ok) {
-        why = failure("The new image " + work_ + " cannot be finished");
+        why = fault("The new image " + work_ + " cannot be finished");
         discard();
         return false;
     }
@@ -181,7 +189,7 @@ bool ImageFile::commit(std::string& why) {
         return false;
     }
     if (::renameat(dir_, workName_.c_str(), dir_, base_.c_str()) != 0) {
-        why = failure("The new image cannot take the place of " + real_);
+        why = fault("The new image cannot take the place of " + real_);
         discard();
         return false;
     }
@@ -194,6 +202,12 @@ bool ImageFile::commit(std::string& why) {
     old_fd_ = ::openat(dir_, base_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (old_fd_ >= 0) ::fstat(old_fd_, &old_);
     return true;
+}
+
+int ImageFile::forTool() const {
+    // Through the descriptor's own entry, never a name: it is the very file, wherever it is.
+    std::string self = "/proc/self/fd/" + std::to_string(work_fd_ >= 0 ? work_fd_ : old_fd_);
+    return ::open(self.c_str(), O_PATH | O_CLOEXEC);
 }
 
 void ImageFile::discard() {

@@ -23,16 +23,28 @@ public:
     // Opens the file behind path (links followed). False, with why, when it cannot be had.
     bool open(const std::string& path, std::string& why);
     uint64_t size() const { return uint64_t(old_.st_size); }
+    const struct stat& info() const { return old_; }
     const std::string& realPath() const { return real_; }
 
     // Starts the new image: bytes long and all zero, or a copy of the old one.
     bool begin(uint64_t bytes, bool copyOld, std::string& why);
-    const std::string& workPath() const { return work_; }  // where the tools write meanwhile
+    const std::string& workPath() const { return work_; }
+    // The file the tools work on (the new image while it is being built, else the image), as
+    // a new descriptor that holds no lock of ours: a tool that leaves a process behind must
+    // not keep the run's lock, which tells the next run a leftover from a living one. The
+    // caller closes it; -1 with errno when it cannot be had.
+    int forTool() const;
     // Puts the new image in place of the old one, with the old one's permissions.
     bool commit(std::string& why);
     void discard();
+    // The errno behind the last failure of open, begin or commit; 0 when there was none (the
+    // file is no regular one, or was replaced meanwhile).
+    int error() const { return error_; }
+    const std::string& folder() const { return dirPath_; }
 
 private:
+    std::string fault(const std::string& what);  // what, with errno's text; keeps errno
+    int error_ = 0;
     void removeStale();
     int dir_ = -1;
     int old_fd_ = -1;

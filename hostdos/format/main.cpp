@@ -5,7 +5,10 @@
 #include "hostdos/format/image.hpp"
 #include "hostdos/format/switches.hpp"
 
+#include "hosted/child.hpp"
+
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,22 +38,49 @@ void onBreak(int) {
     ::_exit(3);
 }
 
-// Ended from outside: the half-built image goes, the old one stays, and the signal stands.
+// The log's words for each signal that ends FORMAT, made before any can come: a handler may
+// not build a string.
+char endedBy[NSIG][40];
+
+void prepareEndings() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        const char* fixed = sig == SIGHUP ? "Ended by SIGHUP" : sig == SIGTERM ? "Ended by SIGTERM" : nullptr;
+        if (fixed) std::snprintf(endedBy[sig], sizeof endedBy[sig], "%s", fixed);
+        else std::snprintf(endedBy[sig], sizeof endedBy[sig], "host: killed by signal %d", sig);
+    }
+}
+
+// Ended from outside (or by a fault of its own): the half-built image goes, the old one
+// stays, the log has its line, and the signal stands.
 void onEnd(int sig) {
     hostdos::removeUnfinishedImage();
-    hostdos::logInterrupted(128 + sig, sig == SIGHUP ? "Ended by SIGHUP" : "Ended by SIGTERM");
-    ::signal(sig, SIG_DFL);
+    hostdos::logInterrupted(128 + sig, endedBy[sig]);
+    hosted::toDefault(sig);
     ::raise(sig);
 }
 
 void handle(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sigaddset(&sa.sa_mask, SIGINT);
-    sigaddset(&sa.sa_mask, SIGTERM);
-    sigaddset(&sa.sa_mask, SIGHUP);
+    sigfillset(&sa.sa_mask);  // one ending at a time
     ::sigaction(sig, &sa, nullptr);
+}
+
+// Every signal whose default action ends the process, but the break's own and SIGKILL (which
+// no one can catch); one ignored at the start (nohup's SIGHUP) stays ignored.
+void handleEndings() {
+    prepareEndings();
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig == SIGINT || sig == SIGKILL || sig == SIGSTOP || sig == SIGCHLD || sig == SIGCONT || sig == SIGURG ||
+            sig == SIGWINCH || sig == SIGTSTP || sig == SIGTTIN || sig == SIGTTOU)
+            continue;
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        handle(sig, onEnd);
+    }
+    // Past a file size limit a write fails with EFBIG and FORMAT says so, rather than dying
+    // with nothing said; the tools it starts inherit that.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
@@ -64,11 +94,7 @@ int main(int argc, char** argv) {
     entry.args = args;
     hostdos::prepareInterruptedLog(entry);
     handle(SIGINT, onBreak);
-    for (int sig : {SIGTERM, SIGHUP}) {
-        struct sigaction old {};
-        ::sigaction(sig, nullptr, &old);
-        if (old.sa_handler != SIG_IGN) handle(sig, onEnd);
-    }
+    handleEndings();
     hostdos::FormatOutcome outcome = hostdos::runFormat(request);
     entry.medium = outcome.medium;
     entry.code = outcome.code;

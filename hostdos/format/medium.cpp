@@ -1,6 +1,11 @@
 #include "hostdos/format/medium.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <dirent.h>
+#include <sstream>
+#include <vector>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -38,6 +43,74 @@ bool isWriteProtected(const std::string& path) {
     if (::statvfs(path.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return true;
     if (::geteuid() == 0) return (st.st_mode & 0222) == 0;
     return ::access(path.c_str(), W_OK) != 0;
+}
+
+namespace {
+
+std::string firstLine(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// A mount table field with its octal escapes (\040 for a blank) undone.
+std::string unescaped(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3') {
+            out += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string mountPointOf(dev_t device, const std::string& root) {
+    std::ifstream table(root + "/proc/self/mountinfo");
+    std::string want = std::to_string(::major(device)) + ":" + std::to_string(::minor(device));
+    std::string line;
+    while (std::getline(table, line)) {
+        // id parent major:minor root mount-point ...
+        std::istringstream fields(line);
+        std::string id, parent, numbers, from, at;
+        if (fields >> id >> parent >> numbers >> from >> at && numbers == want) return unescaped(at);
+    }
+    return {};
+}
+
+std::string imageHolder(const struct stat& image, const std::string& root) {
+    std::string blocks = root + "/sys/block";
+    DIR* dir = ::opendir(blocks.c_str());
+    if (!dir) return {};
+    std::vector<std::string> holders;
+    while (const dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.compare(0, 4, "loop") != 0) continue;
+        std::string backing = firstLine(blocks + "/" + name + "/loop/backing_file");
+        struct stat st;
+        if (backing.empty() || ::stat(backing.c_str(), &st) != 0 || st.st_dev != image.st_dev || st.st_ino != image.st_ino)
+            continue;
+        std::string holder = "the file behind /dev/" + name;
+        unsigned maj = 0, min = 0;
+        if (std::sscanf(firstLine(blocks + "/" + name + "/dev").c_str(), "%u:%u", &maj, &min) == 2)
+            if (std::string at = mountPointOf(::makedev(maj, min), root); !at.empty()) holder += ", mounted at " + at;
+        holders.push_back(holder);
+    }
+    ::closedir(dir);
+    std::sort(holders.begin(), holders.end());
+    std::string all;
+    for (const std::string& h : holders) all += (all.empty() ? "" : "; ") + h;
+    return all;
+}
+
+int openExclusive(const std::string& device) {
+    // Non-blocking: a drive without a diskette still opens, and the tools say not ready.
+    return ::open(device.c_str(), O_RDWR | O_EXCL | O_NONBLOCK | O_CLOEXEC);
 }
 
 bool fileSize(const std::string& path, uint64_t& size) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <sys/stat.h>
 
 namespace hostdos {
 
@@ -20,6 +21,21 @@ MediumKind classifyMedium(const std::string& path, const std::string& sysfsRoot 
 // True when this process may not write the file. Checked from the mode bits as well, since
 // root passes every access() test and would otherwise overwrite a diskette marked read-only.
 bool isWriteProtected(const std::string& path);
+
+// What holds an image file: the loop devices it backs (attached, and mounted or not), each
+// as "the file behind /dev/loopN[, mounted at DIR]"; empty when none. Formatting such a file
+// would rename a new one over it while the loop goes on writing the old, nameless one. Found
+// from sysfs (every loop's backing file, compared by device and inode) and the mount table;
+// root is where / is (tests give a tree of their own).
+std::string imageHolder(const struct stat& image, const std::string& root = "");
+
+// Where the block device is mounted, first mount first; empty when nowhere.
+std::string mountPointOf(dev_t device, const std::string& root = "");
+
+// Opens a block device for this process alone (O_EXCL: the kernel refuses while it is
+// mounted, in use by a loop, a file system, a swap, or held so by another program). The
+// descriptor, or -1 with errno.
+int openExclusive(const std::string& device);
 
 // The size of a file, or nothing when it cannot be read.
 bool fileSize(const std::string& path, uint64_t& size);

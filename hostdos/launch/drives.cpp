@@ -1,6 +1,7 @@
 #include "hostdos/launch/drives.hpp"
 
 #include "hostdos/launch/folder.hpp"
+#include "hostdos/common/mtoolsrc.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -90,16 +91,8 @@ std::vector<FloppyDevice> listFloppies(const std::string& root) {
     return found;
 }
 
-std::string mapPathProblem(const std::string& path) {
-    for (unsigned char c : path) {
-        if (c < 0x20 || c == 0x7f) return "a control character (a newline, a tab...), which the mtools drive map cannot hold";
-        if (c == '"') return "a double quote, which the mtools drive map cannot hold";
-        if (std::strchr("$\\~*?[]{}()`", c) != nullptr) {
-            return std::string("'") + static_cast<char>(c) + "', which mtools would hand to the shell to expand";
-        }
-    }
-    return {};
-}
+// FORMAT, the interpreter's DIR and the launcher read mtools' file names by one rule.
+std::string mapPathProblem(const std::string& path) { return hostdos::mapFileProblem(path); }
 
 std::string notADiskette(const std::string& path, const std::string& root, std::string& canonical) {
     char resolved[PATH_MAX];

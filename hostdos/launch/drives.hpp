@@ -20,7 +20,8 @@ std::vector<FloppyDevice> listFloppies(const std::string& root);
 
 // Empty when mtools reads path in a drive map exactly as written; else what stands in the
 // way. The map has no escapes, and mtools hands a file name with any of $ \ ~ * ? [ ] { } ( )
-// or a backquote to the shell to expand, so such a name would be a different file, or worse.
+// or a backquote to the shell to expand, so such a name would be a different file, or worse;
+// and a line longer than mtools takes makes it refuse the whole map.
 std::string mapPathProblem(const std::string& path);
 
 // Checks what --drive-a or --drive-b names: an image file (empty or of a diskette's size) or a

@@ -321,7 +321,8 @@ int main(int argc, char** argv) {
     std::string work = o.work.empty() ? defaultWork() : o.work;
     // Checked on the name as given before anything is made, and again once links are resolved.
     const auto refuseUnmappable = [&](const std::string& folder) {
-        if (std::string problem = launch::mapPathProblem(folder); imagesInWork && !problem.empty())
+        // As the map will name it: the image's path in the folder.
+        if (std::string problem = launch::mapPathProblem(folder + "/a.img"); imagesInWork && !problem.empty())
             fail(1, "the work folder " + launch::printable(folder, false) + " holds " + problem +
                         "; name another with --work, or give the drives with --drive-a/--drive-b");
     };

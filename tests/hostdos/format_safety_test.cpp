@@ -204,7 +204,7 @@ TEST_F(FormatSafety, DrivesMtoolsReadsOtherwiseAreRefused) {
              w.env["D"] = "elsewhere";
              return "file=\"" + (w.dir / "$D/b.img") + "\"";
          },
-         "holds '$', which mtools expands"},
+         "holds '$', which mtools would hand to the shell to expand"},
         {"~ in the name", [](World& w) { return "file=\"~/b.img\""; }, "holds '~'"},
         {"an offset into the file",
          [](World& w) { return "file=\"" + w.image('B') + "\" offset=512"; }, "it starts at offset 512 inside its file"},

@@ -178,6 +178,59 @@ TEST_F(Format, LabelFromTheQuestionOrTheSwitch) {
     EXPECT_NE(minfo('B').find("GOOD"), std::string::npos);
 }
 
+// An answer is at most a DOS input line (127 characters); the rest of a longer line is no
+// answer to the next question. From a file FORMAT leaves the input just after the lines it
+// asked for (what follows is for whoever reads next); from a pipe as from a file the next
+// answer is the next line. Megabytes without a line end are simply the end of the answers.
+TEST_F(Format, AnswersAreDosLinesAndTheRestIsDropped) {
+    const std::string longLine = std::string(127, 'x') + "LABELWORDS" + std::string(300000, 'y');
+    struct {
+        const char* name;
+        const char* how;  // FORMAT's input, in the shell
+        std::string input;
+        const char* label;  // as minfo shows it; "" for none
+        std::string rest;   // what a reader after FORMAT gets
+    } cases[] = {
+        {"a file", "format B:/F:720 < in", "", "GOOD       ", ""},
+        {"a file, then its reader", "{ format B:/F:720; cat; } < in", longLine + "\r\nGOOD\r\nN\r\nnext\r\n", "GOOD       ",
+         "next\r\n"},
+        {"a pipe", "cat in | format B:/F:720", longLine + "\r\nGOOD\r\nN\r\n", "GOOD       ", ""},
+        {"no line end at all", "{ format B:/F:720; cat; } < in", std::string(8 << 20, 'z'), "", ""},
+    };
+    cases[0].input = longLine + "\r\nGOOD\r\nN\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World fresh;
+        fresh.dir.write("c/in", c.input);
+        fresh.env["PATH"] = std::filesystem::path(FORMAT_BIN).parent_path().string() + ":" + fresh.env["PATH"];
+        Outcome o = fresh.run({"/bin/sh", "-c", c.how}, "", fresh.dir / "c");
+        EXPECT_EQ(o.code, 0) << o.out.substr(0, 2000);
+        std::string info = fresh.tool({"minfo", "b:"}).out;
+        if (*c.label) EXPECT_NE(info.find(std::string("disk label=\"") + c.label + "\""), std::string::npos) << info;
+        else EXPECT_EQ(info.find("disk label=\"LABEL"), std::string::npos) << info;
+        EXPECT_EQ(o.out.find("LABELWORDS"), std::string::npos) << "the rest of the long line was taken as an answer";
+        EXPECT_EQ(o.out.find("yyyyyyyy"), std::string::npos);
+        if (!c.rest.empty()) EXPECT_EQ(o.out.substr(o.out.size() - c.rest.size()), c.rest);
+    }
+}
+
+// The rest of an over-long line goes in large reads, not a read per byte (50 MB without a line
+// end once took 18 s): counted by strace, where there is one.
+TEST_F(Format, TheRestOfALongLineIsDroppedInLargeReads) {
+    const std::string strace = onPath("strace");
+    if (strace.empty()) GTEST_SKIP() << "strace is not installed";
+    w.dir.write("c/in", std::string(1 << 20, 'z'));
+    Outcome o = w.run({"/bin/sh", "-c", "exec \"$0\" -o ../reads -e trace=read \"$1\" B:/F:720 < in", strace, FORMAT_BIN}, "",
+                      w.dir / "c");
+    ASSERT_EQ(o.code, 0) << o.out;
+    std::string trace = w.dir.read("reads");
+    size_t fromInput = 0;
+    for (size_t at = 0; (at = trace.find("read(0,", at)) != std::string::npos; ++at) ++fromInput;
+    EXPECT_GT(fromInput, 0u) << trace.substr(0, 2000);
+    // A DOS line a byte at a time, then 64 KB reads: a few hundred at most.
+    EXPECT_LT(fromInput, 400u);
+}
+
 TEST_F(Format, FormatAnotherAsksForTheNextDiskette) {
     Outcome o = w.format({"B:/F:720"}, "\n\nY\n\n\nN\n");
     EXPECT_EQ(o.code, 0);

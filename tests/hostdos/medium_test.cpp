@@ -48,6 +48,37 @@ TEST_F(BlockDevices, LegacyUsbAndHardDisk) {
     EXPECT_EQ(classifyMedium(tmp / "stick", sys), MediumKind::Unsupported);
 }
 
+// Loops and mounts as sysfs and the mount table tell them, in a tree of the test's own.
+TEST(InUse, LoopsBehindAnImageAndWhereTheyAreMounted) {
+    TempDir tmp;
+    tmp.write("a.img", "");
+    tmp.write("other.img", "");
+    tmp.write("sys/block/loop3/loop/backing_file", tmp / "a.img" + "\n");
+    tmp.write("sys/block/loop3/dev", "7:3\n");
+    tmp.write("sys/block/loop9/loop/backing_file", tmp / "a.img" + "\n");
+    tmp.write("sys/block/loop9/dev", "7:9\n");
+    tmp.write("sys/block/loop4/loop/backing_file", tmp / "other.img" + "\n");
+    tmp.write("sys/block/loop4/dev", "7:4\n");
+    tmp.write("sys/block/loop5/dev", "7:5\n");  // attached to nothing
+    tmp.write("sys/block/sda/dev", "8:0\n");
+    tmp.write("proc/self/mountinfo",
+              "22 1 8:0 / / rw - ext4 /dev/sda rw\n"
+              "50 22 7:3 / /mnt/my\\040disk rw,relatime - ext2 /dev/loop3 rw\n"
+              "51 22 7:3 / /srv/again rw - ext2 /dev/loop3 rw\n"
+              "52 22 7:4 / /mnt/other rw - ext2 /dev/loop4 rw\n");
+    struct stat a {}, other {}, none {};
+    ASSERT_EQ(::stat((tmp / "a.img").c_str(), &a), 0);
+    ASSERT_EQ(::stat((tmp / "other.img").c_str(), &other), 0);
+    const std::string root = tmp.path.string();
+    EXPECT_EQ(imageHolder(a, root), "the file behind /dev/loop3, mounted at /mnt/my disk; the file behind /dev/loop9");
+    EXPECT_EQ(imageHolder(other, root), "the file behind /dev/loop4, mounted at /mnt/other");
+    tmp.write("c.img", "");
+    ASSERT_EQ(::stat((tmp / "c.img").c_str(), &none), 0);
+    EXPECT_EQ(imageHolder(none, root), "");
+    EXPECT_EQ(mountPointOf(::makedev(8, 0), root), "/");
+    EXPECT_EQ(mountPointOf(::makedev(7, 5), root), "");
+}
+
 TEST(WriteProtect, ModeBitsCountEvenForRoot) {
     TempDir tmp;
     tmp.write("a.img", "x");

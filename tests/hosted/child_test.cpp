@@ -166,6 +166,54 @@ TEST(ChildStart, OnlyTheThreeDescriptorsItIsGiven) {
     EXPECT_EQ(waitFor(pid), 0);
 }
 
+// A tool told to open /proc/self/fd/3 opens the very file we hold, from wherever our
+// descriptor is, 3 itself included; nothing else of ours comes with it.
+TEST(ChildStart, ThePassedDescriptorIsItsThird) {
+    const int file = memfd_create("checked", MFD_CLOEXEC);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(write(file, "checked\n", 8), 8);
+    const int stray = open("/dev/null", O_RDONLY);
+    const char* const argv[] = {"/bin/sh", "-c", "cat /proc/self/fd/3; [ -e /proc/self/fd/4 ] && echo leaked", nullptr};
+    for (int at : {3, 9, 0}) {
+        SCOPED_TRACE("our descriptor " + std::to_string(at));
+        const int saved = at == 0 ? dup(0) : -1;
+        if (at != file) ASSERT_EQ(dup3(file, at, O_CLOEXEC), at);
+        hosted::ChildStart start;
+        start.path = argv[0];
+        start.argv = argv;
+        start.passed = at;
+        if (at == 0) start.in = saved;  // our 0 is the file now; the child's stays ours
+        EXPECT_EQ(output(start), "checked\n");
+        if (saved >= 0) dup3(saved, 0, 0), close(saved);
+        else if (at != file) close(at);
+    }
+    close(stray);
+    close(file);
+}
+
+// A standard descriptor already at its place keeps it in the child even when our copy is
+// marked close-on-exec, as a parent may leave it.
+TEST(ChildStart, AStandardDescriptorInPlaceSurvivesCloseOnExec) {
+    const pid_t tester = fork();
+    ASSERT_GE(tester, 0);
+    if (tester == 0) {
+        const int file = memfd_create("out", MFD_CLOEXEC);
+        if (dup2(file, 1) != 1 || fcntl(1, F_SETFD, FD_CLOEXEC) != 0) _exit(10);
+        const char* const echo[] = {"/bin/sh", "-c", "echo out", nullptr};
+        hosted::ChildStart start;
+        start.path = echo[0];
+        start.argv = echo;
+        start.out = 1;
+        const pid_t pid = hosted::startChild(start);
+        if (pid < 0 || waitFor(pid) != 0) _exit(11);
+        char text[8] = {};
+        _exit(pread(file, text, sizeof text - 1, 0) == 4 && std::string(text) == "out\n" ? 0 : 12);
+    }
+    const int status = waitFor(tester);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no set-up; 11: the child failed (its output closed); 12: its output was lost";
+}
+
 // With 0, 1 and 2 closed, our own pipes and files take those numbers: whatever lands where,
 // the child gets the descriptors it is given and a failed exec is still told.
 TEST(ChildStart, OurStandardDescriptorsClosed) {

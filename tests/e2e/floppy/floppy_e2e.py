@@ -20,14 +20,17 @@ WAIT = 20.0  # seconds any one screen may take to appear on a quiet machine (sca
 
 
 class Session:
-    def __init__(self, launcher, edition, env=None):
+    def __init__(self, launcher, edition, env=None, work="work", args=(), prepare=None):
         self.tmp = tempfile.mkdtemp(prefix="floppy-e2e-")
-        self.work = os.path.join(self.tmp, "work")
+        self.work = os.path.join(self.tmp, work)
+        # Files the launcher must find at its start, and the options that name them.
+        args = list(args) + (prepare(self.tmp) or [] if prepare else [])
         self.sock = os.path.join(self.tmp, "tmux.sock")
         reap_on_exit(self.tmp, self.sock)
         self.log = os.path.join(self.tmp, "terminal.log")
         extra = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
-        command = f"env {extra} {shlex.quote(launcher)} --work {shlex.quote(self.work)} {edition}"
+        given = " ".join(shlex.quote(a) for a in args)
+        command = f"env {extra} {shlex.quote(launcher)} --work {shlex.quote(self.work)} {given} {edition}"
         # The pane stays after the program ends so its last screen can still be read.
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", command)
         self.tmux("set-option", "-g", "remain-on-exit", "on")

@@ -5,11 +5,14 @@
 """
 import hashlib
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from floppy_e2e import (KEY_LINE, MENU, NOT_MADE, Failure, Session, check, expect_screen,  # noqa: E402
-                        listing_screen, new_disks_run, run_launcher_case, warning_screen)
+from floppy_e2e import (KEY_LINE, MENU, NOT_MADE, Failure, Session, allow, check, expect_screen,  # noqa: E402
+                        fsck_clean, listing_screen, new_disks_run, run_launcher_case, warning_screen)
 
 
 def digest(path):
@@ -39,6 +42,72 @@ def case_link_to_a_big_file(launcher):
         check(not [n for n in os.listdir(s.tmp) if ".formatting-" in n], "nothing is left beside it")
     finally:
         s.close()
+
+
+def random_file(path, size):
+    with open(path, "wb") as f:
+        f.write(os.urandom(size))
+    return digest(path)
+
+
+def formats_only_b(launcher, work, drive_b, neighbours):
+    """tolmera D through a path that mtools would read with a grammar of its own (FILE@@OFFSET,
+    a '|' before drive options): B: is the file named, and each neighbour a misreading of that
+    name would write keeps every byte."""
+    kept = {}
+
+    def prepare(tmp):
+        os.makedirs(os.path.dirname(os.path.join(tmp, work)), exist_ok=True)
+        for n in neighbours:
+            kept[n] = random_file(os.path.join(tmp, n), 1474560)
+        if not drive_b:
+            return []
+        open(os.path.join(tmp, drive_b), "wb").close()
+        return ["--drive-b", os.path.join(tmp, drive_b)]
+
+    s = Session(launcher, "tolmera", work=work, prepare=prepare)
+    try:
+        s.wait_for(MENU)
+        b = os.path.join(s.tmp, drive_b) if drive_b else s.image("B")
+        new_disks_run(s, "d")
+        s.wait_for("720K DISKETTE FORMAT RUN NOW COMPLETE.")
+        s.wait_for(MENU)
+        for name, before in kept.items():
+            check(digest(os.path.join(s.tmp, name)) == before, f"{name} keeps every byte")
+        check(os.path.getsize(b) == 737280, f"{b} is the 720 KB diskette")
+        check(subprocess.run(["fsck.fat", "-n", b], capture_output=True, timeout=allow(30)).returncode == 0,
+              f"fsck.fat -n {b} is clean")
+    finally:
+        s.close()
+
+
+def case_offset_in_the_work_folder(launcher):
+    formats_only_b(launcher, "x/w@@1", None, ["x/w"])
+
+
+def case_offset_in_the_drive_path(launcher):
+    formats_only_b(launcher, "work", "disk@@0.img", [".disk", "disk"])
+
+
+def case_options_in_the_drive_path(launcher):
+    formats_only_b(launcher, "work", "a|b.img", ["a"])
+
+
+def case_work_path_too_long_for_the_map(launcher):
+    """A work folder of 260 characters: mtools would refuse a map line that long and fail
+    every diskette, so the launcher refuses it at its start, says why, and makes nothing."""
+    tmp = tempfile.mkdtemp(prefix="floppy-e2e-")
+    try:
+        work = os.path.join(tmp, "w" * (260 - len(tmp) - 1))
+        check(len(work) == 260, "the work path is 260 characters")
+        run = subprocess.run([launcher, "--work", work, "tolmera"], stdin=subprocess.DEVNULL,
+                             capture_output=True, text=True, timeout=allow(30))
+        check(run.returncode == 1, f"the launcher exits 1, not {run.returncode}: {run.stderr}")
+        check("than a line of the mtools drive map leaves for a file" in run.stderr,
+              f"the refusal says why: {run.stderr}")
+        check(os.listdir(tmp) == [], "nothing is made")
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
 
 
 def case_fifo_in_the_drive(launcher):
