@@ -30,9 +30,12 @@ class Session:
         self.sock = os.path.join(self.tmp, "tmux.sock")
         reap_on_exit(self.tmp, self.sock)
         self.launcher, self.args = launcher, args
+        self.env = {}  # set for the launcher alone
 
     def start(self):
-        command = " ".join(shlex.quote(a) for a in [self.launcher, "--work", self.work, *self.args])
+        env = [f"{k}={v}" for k, v in self.env.items()]
+        command = " ".join(shlex.quote(a) for a in [*(["env", *env] if env else []), self.launcher, "--work", self.work,
+                                                    *self.args])
         # The pane stays after the launcher ends, so what it printed last can be read; the
         # terminal's modes before and after and the exit status are written down beside it,
         # the status last, by a rename, so that all three are complete once it is there.
@@ -169,6 +172,42 @@ def case_batch_record(launcher):
         check(len(shown) == 19 and any("  job B, diskette 3/10 (B:): failed, exit code 4, serial " in x for x in shown) and
               any(x.endswith(f"  FORMAT B: /U on {image}: exit code 4, Write protect error") for x in shown),
               f"--log shows each line in words:\n{record.stdout}")
+    finally:
+        s.close()
+
+
+def case_killed_format(launcher):
+    """FORMAT killed by a signal it does not expect (SIGUSR2, sent while its verify runs):
+    the image is left as it was, FORMAT's line names the signal as the host's fault, and the
+    summary never blames the diskette."""
+    s = Session(launcher, ["tolmera"])
+    try:
+        tools = os.path.join(s.tmp, "tools")
+        os.mkdir(tools)
+        with open(os.path.join(tools, "mbadblocks"), "w") as f:
+            f.write("#!/bin/sh\nkill -USR2 $PPID\nexit 1\n")
+        os.chmod(os.path.join(tools, "mbadblocks"), 0o755)
+        s.env["PATH"] = tools + ":" + os.environ["PATH"]
+        s.start()
+        s.wait_for(MENU)
+        image = os.path.join(s.work, "b.img")
+        before = open(image, "rb").read()
+        one_diskette(s, "b")
+        s.wait_for("PRESS ANY KEY TO CONTINUE...", timeout=WAIT + 30)
+        s.keys("k")
+        s.wait_for(MENU, timeout=WAIT + 30)
+        s.keys("Escape")
+        status, _, _ = s.status()
+        shown = s.tmux("capture-pane", "-pJ")
+        check("keltro-run: job B (1.44M, B:): 1 diskette: 0 formatted, 1 failed: "
+              "#1 the host's fault, not the diskette's: killed by signal 12" in shown,
+              f"the summary names the host's fault:\n{shown}")
+        check(status == 3, f"exit status 3 when a diskette failed, not {status}")
+        check(open(image, "rb").read() == before, "the image is as it was before FORMAT")
+        with open(os.path.join(s.work, "format.log")) as f:
+            lines = [line.rstrip("\n").split("\t") for line in f]
+        check([f[1] for f in lines] == ["FORMAT", "DISKETTE"] and lines[0][5:] == ["140", "host: killed by signal 12"] and
+              lines[1][5:7] == ["140", "failed"], f"FORMAT's line, then the diskette's: {lines}")
     finally:
         s.close()
 
