@@ -209,8 +209,11 @@ int runDir(std::string_view tail) {
     // A drive whose file can hold no diskette would block mdir on its open (a FIFO); one whose
     // name mtools would read as another file's (see mapFileProblem) is not listed at all.
     MtoolsDrive drive = findMtoolsDrive(target[0]);
-    if (holdsNoDiskette(drive)) return fail("Not ready reading drive " + upper(target.substr(0, 1)));
-    if (drive.defined && !drive.problem.empty())
+    if (holdsNoDiskette(drive)) {
+        say(criticalError("Not ready", upper(target.substr(0, 1))[0]));
+        return 1;
+    }
+    if (!drive.problem.empty())
         return fail("Drive " + upper(target.substr(0, 1)) + ": cannot be read as mtools would use it: " + drive.problem);
     std::string mpath = lower(target.substr(0, 1)) + ":";
     for (char c : target.substr(2)) mpath += c == '\\' ? '/' : c;
@@ -220,10 +223,30 @@ int runDir(std::string_view tail) {
     std::vector<std::string> argv{"mdir"};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(mpath);
-    // Names and the label come from the diskette: none may reach the terminal as a control.
-    int code = runPrintable(*mdir, argv);
+    std::string listing, messages;
+    int code = runCaptured(*mdir, argv, listing, messages);
     if (code == kNotStarted) return fail("Bad command or file name");
+    // Names and the label come from the diskette: none may reach the terminal as a control.
+    // A warning mdir gives beside a listing is its own, not DOS's: it is left out.
+    if (code == 0) {
+        writeAll(1, printable(listing));
+        return 0;
+    }
+    say(dirFailure(messages, upper(target.substr(0, 1))[0]));
     return code;
+}
+
+std::string criticalError(std::string_view what, char letter) {
+    return std::string(what) + " reading drive " + letter + "\nAbort, Retry, Fail?\n";
+}
+
+std::string dirFailure(std::string_view messages, char letter) {
+    const auto said = [&](std::string_view words) { return messages.find(words) != std::string_view::npos; };
+    if (said("not supported")) return "Invalid drive specification\n";
+    if (said("\" not found")) return "File not found\n";
+    if (said("Can't open") && (said("No such file") || said("No such device") || said("No medium")))
+        return criticalError("Not ready", letter);
+    return criticalError("General failure", letter);
 }
 
 }  // namespace hostdos

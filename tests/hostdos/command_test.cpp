@@ -143,6 +143,33 @@ TEST_F(Interpreter, DirListsTheDisketteWithMdir) {
     EXPECT_NE(w.command("DIR Q:").code, 0);
 }
 
+// What mdir reports is said in DOS's words, never mtools': a diskette with no file system or
+// a drive without one is DOS's critical error, answered Fail (nobody answers a listing).
+TEST_F(Interpreter, DirSaysWhatDosWouldWhereMdirFails) {
+    ASSERT_EQ(w.format({"B:/U/F:720"}, kAnswers).code, 0);
+    w.dir.write("a.img", std::string(1474560, '\0'));
+    struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"DIR A:", "General failure reading drive A\nAbort, Retry, Fail?\n"},
+        {"DIR B:\\NOSUCH.TXT", "File not found\n"},
+        {"DIR Q:", "Invalid drive specification\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Outcome o = w.command(c.line);
+        EXPECT_NE(o.code, 0);
+        EXPECT_EQ(o.out, c.shown);
+    }
+    std::filesystem::remove(w.image('B'));
+    Outcome gone = w.command("DIR B:");
+    EXPECT_EQ(gone.out, "Not ready reading drive B\nAbort, Retry, Fail?\n");
+    // A drive mtools would read other than its file says is not listed at all.
+    w.dir.write("mtoolsrc", "drive a: file=\"" + w.image('A') + "\" offset=512\n");
+    EXPECT_EQ(w.command("DIR A:").out, "Drive A: cannot be read as mtools would use it: it starts at offset 512 inside its file\n");
+}
+
 // ECHO is the interpreter's own, as on DOS: no host program reads its words as options.
 TEST_F(Interpreter, EchoIsInternal) {
     struct {
