@@ -23,8 +23,11 @@ protected:
 TEST_F(Interpreter, ExitStatusIsTheChilds) {
     program("c/seven", "exit 7");
     program("c/killed", "kill -TERM $$");
+    // Dumping core is still death by the signal (its core file lands in the C: folder).
+    program("c/dumper", "ulimit -c unlimited; kill -ABRT $$");
     EXPECT_EQ(w.command("SEVEN").code, 7);
     EXPECT_EQ(w.command("killed").code, 128 + 15);
+    EXPECT_EQ(w.command("dumper").code, 128 + 6);
     EXPECT_EQ(w.command("show").code, 0);
 }
 
