@@ -97,10 +97,26 @@ bool endsWithNoCase(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && equalNoCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
 }
 
+// A program found in a folder of drive C: runs only if it is on the drive itself: a link
+// there that leads out of it (into a sibling folder too) names no program of the drive.
+std::optional<std::string> onDriveC(std::optional<std::string> program) {
+    std::optional<std::string> root = rootsFromEnvironment()('C');
+    if (program && root && !onDrive(*program, *root)) return std::nullopt;
+    return program;
+}
+
 // A name with a drive or a folder in it is looked for only there, mapped like any DOS path.
+// A bare name is looked for in the current folder (on drive C:), then along PATH.
 std::optional<std::string> locate(const std::string& name) {
     bool hasPath = name.find('\\') != std::string::npos || name.find(':') != std::string::npos;
-    if (!hasPath) return findProgram(name, searchDirectories());
+    if (!hasPath) {
+        std::optional<std::string> root = rootsFromEnvironment()('C');
+        bool onC = root && onDrive(".", *root);
+        if (std::optional<std::string> here = findProgram(name, {"."}); here && (!onC || onDriveC(here))) return here;
+        std::vector<std::string> path = searchDirectories();
+        path.erase(path.begin());  // the current folder, looked in above
+        return findProgram(name, path);
+    }
     size_t cut = name.find_last_of("\\:");
     std::string folder = name.substr(0, cut + 1);
     std::string base = name.substr(cut + 1);
@@ -109,7 +125,7 @@ std::optional<std::string> locate(const std::string& name) {
     MappedPath m = mapDosPath(folder + base, rootsFromEnvironment());
     if (m.status != PathStatus::Ok) return std::nullopt;
     std::string hostFolder = m.host.substr(0, m.host.find_last_of('/'));
-    return findProgram(base, {hostFolder});
+    return m.drive == 'C' ? onDriveC(findProgram(base, {hostFolder})) : findProgram(base, {hostFolder});
 }
 
 // ECHO ON and OFF change nothing here: no line is ever shown before it runs.

@@ -54,6 +54,13 @@ TEST_F(Interpreter, ProgramSearchOrderAndCase) {
     program("c/SUB/HERE", "echo in-sub");
     EXPECT_EQ(w.command("C:\\SUB\\HERE").out, "in-sub\n");
     EXPECT_EQ(w.command("C:\\..\\bin\\tool").out, "Bad command or file name\n");
+    // Through a link into a sibling whose name only starts like the root's (.../cX beside
+    // .../c): that is outside drive C:, and nothing there runs.
+    program("cX/OUTSIDE", "echo ran-outside");
+    std::filesystem::create_symlink(w.dir.path / "cX", w.dir.path / "c" / "SIB");
+    EXPECT_EQ(w.command("C:\\SIB\\OUTSIDE").out, "Bad command or file name\n");
+    std::filesystem::create_symlink(w.dir.path / "cX" / "OUTSIDE", w.dir.path / "c" / "OUTSIDE");
+    EXPECT_EQ(w.command("OUTSIDE").out, "Bad command or file name\n");
 }
 
 TEST_F(Interpreter, UnknownNamesAreBadCommands) {
