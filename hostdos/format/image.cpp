@@ -25,6 +25,10 @@ constexpr size_t kSuffix = 6;
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 std::string randomSuffix() {
+    // A test seam, and nothing more: with the name known beforehand a test can plant a file
+    // or a link there and see it refused and kept (the create is O_EXCL and O_NOFOLLOW).
+    if (const char* fixed = std::getenv("KELTRO_FORMAT_TEST_SUFFIX"); fixed && std::strlen(fixed) == kSuffix)
+        return fixed;
     static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kSuffix] = {};
     if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes))

@@ -110,6 +110,24 @@ def case_work_path_too_long_for_the_map(launcher):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
+def case_blank_diskette_listing(launcher):
+    """The system job without system files on a blank diskette: FORMAT refuses before it
+    writes, and the listing of the diskette, which has no file system, is DOS's critical
+    error, answered Fail, never mtools' own words."""
+    s = Session(launcher, "tolmera")
+    try:
+        s.wait_for(MENU)
+        s.keys("e")
+        s.wait_for("and press ENTER when ready...")
+        s.keys("Enter")
+        s.wait_for(KEY_LINE.strip())
+        expect_screen(s, listing_screen(["General failure reading drive A", "Abort, Retry, Fail?"], NOT_MADE))
+        s.keys("k")
+        s.wait_for(MENU)
+    finally:
+        s.close()
+
+
 def case_fifo_in_the_drive(launcher):
     """A: becomes a FIFO while the edition runs: the system job's FORMAT refuses it and its
     listing says not ready, without blocking on the FIFO's open; the program goes on."""
@@ -122,7 +140,7 @@ def case_fifo_in_the_drive(launcher):
         s.wait_for("and press ENTER when ready...")
         s.keys("Enter")
         s.wait_for(KEY_LINE.strip())
-        expect_screen(s, listing_screen(["Not ready reading drive A"], NOT_MADE))
+        expect_screen(s, listing_screen(["Not ready reading drive A", "Abort, Retry, Fail?"], NOT_MADE))
         s.keys("k")
         s.wait_for(MENU)
     finally:
