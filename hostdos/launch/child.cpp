@@ -2,6 +2,8 @@
 
 #include "hostdos/common/text.hpp"
 #include "hosted/child.hpp"
+#include "hosted/termreset.hpp"
+#include "hosted/write.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -63,6 +65,18 @@ void endLeftovers() {
     }
 }
 
+// An edition killed by a signal it did not catch (SIGKILL always) left the terminal as it
+// drew on it: the alternate screen, the cursor hidden, its colours and modes, raw input.
+// What it would have written at its end is written here, then a carriage return, so that the
+// summary after it starts at column 1. Only while the launcher holds the terminal in the
+// foreground: a background launcher must not stop on SIGTTOU nor draw over another program.
+void giveTerminalBack(const termios* saved) {
+    if (saved != nullptr && ::tcgetpgrp(0) == ::getpgrp()) ::tcsetattr(0, TCSAFLUSH, saved);
+    if (!::isatty(1) || ::tcgetpgrp(1) != ::getpgrp()) return;
+    using namespace hosted::termreset;
+    hosted::writeAll(1, std::string(modeBytes) + restoreBytes + "\r");
+}
+
 }  // namespace
 
 int runChild(const std::string& program, int cwd, std::string& error) {
@@ -109,7 +123,7 @@ int runChild(const std::string& program, int cwd, std::string& error) {
     }
     running = 0;
     endLeftovers();
-    if (WIFSIGNALED(status) && terminal && ::tcgetpgrp(0) == ::getpgrp()) ::tcsetattr(0, TCSAFLUSH, &saved);
+    if (WIFSIGNALED(status)) giveTerminalBack(terminal ? &saved : nullptr);
     return status;
 }
 
