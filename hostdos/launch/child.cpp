@@ -27,6 +27,9 @@ void passOn(int sig) {
 
 const int passedOn[] = {SIGTERM, SIGHUP};
 const int ignored[] = {SIGINT, SIGQUIT, SIGPIPE};
+// Ignored by the launcher itself (a write past a size limit then fails and is reported); the
+// edition starts with its default, as from a shell.
+const int launcherOnly[] = {SIGXFSZ};
 
 void setHandler(int sig, void (*handler)(int)) {
     struct sigaction sa {};
@@ -101,6 +104,7 @@ int runChild(const std::string& program, int cwd, std::string& error) {
     start.cwd = cwd;
     start.parentDeathSignal = SIGHUP;
     for (int sig : ignored) sigaddset(&start.defaults, sig);
+    for (int sig : launcherOnly) sigaddset(&start.defaults, sig);
     start.mask = &before;
     bool inChild = false;
     const pid_t pid = hosted::startChild(start, &inChild);

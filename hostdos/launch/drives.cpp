@@ -1,6 +1,8 @@
 #include "hostdos/launch/drives.hpp"
 
+#include "hostdos/format/geometry.hpp"
 #include "hostdos/launch/folder.hpp"
+#include "hostdos/launch/shown.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -68,7 +70,6 @@ bool floppyAt(const std::string& sys, const std::string& name, const std::string
     return true;
 }
 
-constexpr long diskettes[] = {0, 368640, 737280, 1228800, 1474560};
 
 }  // namespace
 
@@ -103,17 +104,16 @@ std::string mapPathProblem(const std::string& path) {
 
 std::string notADiskette(const std::string& path, const std::string& root, std::string& canonical) {
     char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return path + ": " + std::strerror(errno);
+    if (::realpath(path.c_str(), resolved) == nullptr) return shown(path) + ": " + std::strerror(errno);
     canonical = resolved;
     struct stat st {};
-    if (::stat(resolved, &st) != 0) return path + ": " + std::strerror(errno);
+    if (::stat(resolved, &st) != 0) return shown(path) + ": " + std::strerror(errno);
     if (S_ISREG(st.st_mode)) {
-        for (long size : diskettes) {
-            if (st.st_size == size) return {};
-        }
-        return path + " is " + std::to_string(st.st_size) + " bytes, not a diskette image (360K, 720K, 1.2M or 1.44M, or an empty file)";
+        if (st.st_size == 0 || hostdos::capacityByBytes(static_cast<uint64_t>(st.st_size)) != nullptr) return {};
+        return shown(path) + " is " + std::to_string(st.st_size) +
+               " bytes, not a diskette image (160K, 180K, 320K, 360K, 720K, 1.2M, 1.44M or 2.88M, or an empty file)";
     }
-    if (!S_ISBLK(st.st_mode)) return path + " is " + describe(st) + ", not a diskette image or a floppy drive";
+    if (!S_ISBLK(st.st_mode)) return shown(path) + " is " + describe(st) + ", not a diskette image or a floppy drive";
     // The device's own folder in sysfs tells what it is; a partition has a "partition" entry.
     std::string sys = root + "/sys/dev/block/" + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev));
     char real[PATH_MAX];
@@ -122,7 +122,36 @@ std::string notADiskette(const std::string& path, const std::string& root, std::
         std::string name = std::strrchr(real, '/') + 1;
         if (floppyAt(real, name, root, d)) return {};
     }
-    return path + " is a block device but not a floppy drive (keltro-run --list-drives shows the floppy drives)";
+    return shown(path) + " is a block device but not a floppy drive (keltro-run --list-drives shows the floppy drives)";
+}
+
+std::string sharedDiskettes(const std::vector<DrivePath>& drives) {
+    struct Seen {
+        char letter;
+        dev_t dev;
+        ino_t ino;
+        dev_t rdev;
+    };
+    std::vector<Seen> seen;
+    for (const DrivePath& d : drives) {
+        struct stat st {};
+        if (::stat(d.path.c_str(), &st) != 0) continue;
+        const std::string name = std::string(1, static_cast<char>(d.letter & ~0x20)) + ":";
+        for (const Seen& s : seen) {
+            const bool same = S_ISBLK(st.st_mode) ? st.st_rdev == s.rdev : st.st_dev == s.dev && st.st_ino == s.ino;
+            if (same) {
+                return std::string(1, static_cast<char>(s.letter & ~0x20)) + ": and " + name + " are the same diskette (" + shown(d.path) +
+                       "); give each drive a file or device of its own";
+            }
+        }
+        if (S_ISREG(st.st_mode) && st.st_nlink > 1) {
+            return "the image of " + name + ", " + shown(d.path) + ", has " + std::to_string(st.st_nlink) +
+                   " names (hard links): FORMAT puts each new diskette in place under one name, so the others would keep "
+                   "the old one; give a copy of its own (cp), or remove the other names";
+        }
+        seen.push_back({d.letter, st.st_dev, st.st_ino, S_ISBLK(st.st_mode) ? st.st_rdev : static_cast<dev_t>(-1)});
+    }
+    return {};
 }
 
 }  // namespace launch

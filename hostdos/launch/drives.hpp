@@ -27,4 +27,16 @@ std::string mapPathProblem(const std::string& path);
 // floppy device. Sets canonical to the path with links resolved. Empty when it is one.
 std::string notADiskette(const std::string& path, const std::string& root, std::string& canonical);
 
+// Why the diskettes of these drives (letter and path, links resolved; a file not there yet is
+// skipped) are not each a file of its own: two drives on one file (one name, a link or a
+// hard link to it, one device), or an image file with more than one name. FORMAT puts a new
+// diskette in place by renaming it over the name it was given, so the other name of a hard
+// link would go on holding the old diskette: one image would silently become two. Empty
+// when each drive has a file of its own.
+struct DrivePath {
+    char letter;
+    std::string path;
+};
+std::string sharedDiskettes(const std::vector<DrivePath>& drives);
+
 }  // namespace launch
