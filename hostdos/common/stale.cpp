@@ -18,6 +18,9 @@ void removeStaleFiles(int dir, std::string_view prefix, size_t suffixLength) {
         ::close(fd);
         return;
     }
+    // The copy shares its position with dir: a walk of the folder before this one left it
+    // at the end.
+    ::rewinddir(d);
     while (dirent* e = ::readdir(d)) {
         std::string_view name = e->d_name;
         if (name.size() != prefix.size() + suffixLength || name.substr(0, prefix.size()) != prefix) continue;
