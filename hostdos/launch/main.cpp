@@ -63,6 +63,10 @@ using launch::shown;
 
 Options parse(int argc, char** argv) {
     Options o;
+    // Started by an edition's name (a link to the launcher on PATH): that edition.
+    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    const char* called = argc == 0 ? "" : slash != nullptr ? slash + 1 : argv[0];
+    if (const launch::EditionDrives* e = launch::findEdition(called); e != nullptr && std::strcmp(called, e->name) == 0) o.edition = e->name;
     if (std::string why = launch::parseOptions(argc, argv, o); !why.empty()) usageError(why);
     if (o.help) {
         hostdos::say(launch::helpText());
@@ -86,11 +90,12 @@ std::string defaultWork() {
     return std::string(home) + "/.local/state/keltro";
 }
 
-// Where the launcher's companions are: installed, <prefix>/bin/keltro-run beside the
-// programs, the interpreter and FORMAT in <prefix>/libexec/keltro, the answer file in
-// <prefix>/share/keltro; in the build tree all of it beside the launcher.
+// Where the launcher's companions are: installed, <prefix>/bin/keltro-run (and the editions'
+// names on PATH, links to it), the bare edition programs, the interpreter and FORMAT in
+// <prefix>/libexec/keltro, the answer file in <prefix>/share/keltro; in the build tree all
+// of it beside the launcher, the programs through the build's list of where it put them.
 struct Layout {
-    std::string here, helpers, answers;
+    std::string here, helpers, answers, programs;
 };
 
 Layout findLayout() {
@@ -103,9 +108,11 @@ Layout findLayout() {
     if (::access((l.here + "/../libexec/keltro/command").c_str(), X_OK) == 0) {
         l.helpers = l.here.substr(0, l.here.rfind('/')) + "/libexec/keltro";
         l.answers = l.here.substr(0, l.here.rfind('/')) + "/share/keltro/KELTRO.DAT";
+        l.programs = l.helpers;
     } else {
         l.helpers = l.here + "/bin";
         l.answers = l.here + "/KELTRO.DAT";
+        l.programs = l.here;
     }
     for (const std::string& need : {l.helpers + "/command", l.helpers + "/format"}) {
         if (::access(need.c_str(), X_OK) != 0) fail(1, need + " is missing; build or install the keltro floppy world first");
@@ -129,7 +136,7 @@ std::string findProgram(const Layout& l, const Options& o, const char* edition) 
             if (line.compare(0, std::strlen(edition) + 1, std::string(edition) + " ") == 0) program = line.substr(std::strlen(edition) + 1);
         }
     }
-    if (program.empty()) program = l.here + "/" + edition;
+    if (program.empty()) program = l.programs + "/" + edition;
     char real[PATH_MAX];
     struct stat st {};
     if (::realpath(program.c_str(), real) == nullptr || ::stat(real, &st) != 0 || !S_ISREG(st.st_mode) || ::access(real, X_OK) != 0) {

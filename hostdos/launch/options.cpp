@@ -101,7 +101,7 @@ std::string helpText() {
 }
 
 std::string parseOptions(int argc, const char* const* argv, Options& o) {
-    bool haveEdition = false, optionsEnd = false;
+    bool haveEdition = !o.edition.empty(), optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (optionsEnd || arg.size() < 2 || arg[0] != '-') {

@@ -28,7 +28,8 @@ const OptionRow* optionTable(size_t& count);
 std::string helpText();
 
 // Reads the command line. Empty when it is sound; else why not (a wrong command line). With
-// no edition and no option that needs none, o.edition stays empty.
+// no edition and no option that needs none, o.edition stays empty; an edition already set
+// in o (the name the launcher was started by) takes the place of one on the command line.
 // Values are taken as typed: a relative path means what it means in the current folder.
 std::string parseOptions(int argc, const char* const* argv, Options& o);
 
