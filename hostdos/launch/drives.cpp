@@ -48,6 +48,36 @@ void legacyType(long cmos, FloppyDevice& d) {
 // 512-byte sectors of the diskettes a USB floppy drive reports.
 bool floppySectors(long sectors) { return sectors == 720 || sectors == 1440 || sectors == 2400 || sectors == 2880; }
 
+// The USB interface a SCSI disk hangs from: the nearest folder above its device in sysfs that
+// has a bInterfaceSubClass. Empty when it is no USB device.
+std::string usbInterface(const std::string& sys) {
+    char real[PATH_MAX];
+    if (::realpath((sys + "/device").c_str(), real) == nullptr) return {};
+    for (std::string at = real; at.size() > 1; at.erase(at.rfind('/'))) {
+        if (::access((at + "/bInterfaceSubClass").c_str(), R_OK) == 0) return at;
+    }
+    return {};
+}
+
+long hexNumber(const std::string& file) {
+    std::string text = firstLine(file);
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 16);
+    return (text.empty() || end == text.c_str()) ? -1 : value;
+}
+
+// A USB floppy drive is known by what it says of itself, diskette or not: a removable SCSI
+// direct-access device (type 0) on a USB mass-storage interface (class 08) of the UFI
+// subclass (04), the one the USB floppy drives speak and ufiformat talks to. A drive that
+// says only "SCSI transparent" (subclass 06), as card readers and sticks do too, is taken
+// for a floppy drive only while it holds a diskette of a floppy's size.
+bool usbFloppy(const std::string& sys, long sectors, bool& ufi) {
+    if (number(sys + "/removable") != 1 || number(sys + "/device/type") > 0) return false;
+    const std::string usb = usbInterface(sys);
+    ufi = !usb.empty() && hexNumber(usb + "/bInterfaceClass") == 0x08 && hexNumber(usb + "/bInterfaceSubClass") == 0x04;
+    return ufi || floppySectors(sectors);
+}
+
 // A block device in sysfs (its folder under /sys/block) that is a floppy drive.
 bool floppyAt(const std::string& sys, const std::string& name, const std::string& root, FloppyDevice& d) {
     d = FloppyDevice{};
@@ -57,19 +87,22 @@ bool floppyAt(const std::string& sys, const std::string& name, const std::string
         d.tool = "superformat (fdutils)";
         return true;
     }
-    if (name.compare(0, 2, "sd") != 0 || number(sys + "/removable") != 1) return false;
-    long sectors = number(sys + "/size");
-    if (!floppySectors(sectors)) return false;
+    const long sectors = number(sys + "/size");
+    bool ufi = false;
+    if (name.compare(0, 2, "sd") != 0 || !usbFloppy(sys, sectors, ufi)) return false;
     d.usb = true;
-    d.drive = "3.5\", holding a " + std::string(sectors == 2880 ? "1.44 MB" : sectors == 2400 ? "1.2 MB"
-                                                                          : sectors == 1440   ? "720 KB"
-                                                                                              : "360 KB") +
-              " diskette";
+    d.drive = sectors == 2880   ? "3.5\", holding a 1.44 MB diskette"
+              : sectors == 2400 ? "3.5\", holding a 1.2 MB diskette"
+              : sectors == 1440 ? "3.5\", holding a 720 KB diskette"
+              : sectors == 720  ? "3.5\", holding a 360 KB diskette"
+              : sectors <= 0    ? "3.5\", empty or holding an unformatted diskette"
+                                : "3.5\", holding a medium of " + std::to_string(sectors / 2) + " KB";
     d.formats = "720K and 1.44M";
     d.tool = "ufiformat";
+    // ufiformat talks to the drive through its SCSI generic device, which the sg module makes.
+    if (::access((sys + "/device/scsi_generic").c_str(), F_OK) != 0) d.tool += " (which needs the sg module: modprobe sg)";
     return true;
 }
-
 
 }  // namespace
 

@@ -14,8 +14,9 @@ struct FloppyDevice {
     std::string tool;     // the program FORMAT formats it with
 };
 
-// Legacy floppy drives (/dev/fd*) and USB floppy drives (removable disks holding a diskette of
-// a floppy size), read from sysfs under root ("" for the machine's own /sys and /dev).
+// Legacy floppy drives (/dev/fd*) and USB floppy drives (a UFI drive with or without a
+// diskette, or another removable USB disk holding a diskette of a floppy size), read from
+// sysfs under root ("" for the machine's own /sys and /dev).
 std::vector<FloppyDevice> listFloppies(const std::string& root);
 
 // Empty when mtools reads path in a drive map exactly as written; else what stands in the

@@ -160,7 +160,7 @@ void listDrives() {
     const char* root = std::getenv("KELTRO_RUN_SYSROOT");
     std::vector<launch::FloppyDevice> found = launch::listFloppies(root ? root : "");
     if (found.empty()) {
-        hostdos::say("No floppy drives found: no legacy drive (/dev/fd*) and no USB floppy drive holding a diskette.\n");
+        hostdos::say("No floppy drives found: no legacy drive (/dev/fd*) and no USB floppy drive (one that is not a UFI drive shows only with a diskette in it).\n");
         return;
     }
     for (const launch::FloppyDevice& d : found) {

@@ -258,3 +258,46 @@ TEST(LauncherFolder, UnsafeLauncherWorkFoldersAreRefusedWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine's sysfs as the kernel lays out a USB disk: /sys/block/NAME with its size and
+// removable flag, its device a link into the USB interface's folder, which says the class.
+struct SysFixture {
+    TempDir t;
+    void disk(const std::string& name, const char* subclass, long sectors, bool sg) {
+        const std::string usb = "sys/devices/pci0000:00/usb1/1-" + name + "/1-" + name + ":1.0";
+        const std::string scsi = usb + "/host6/target6:0:0/6:0:0:" + name;
+        t.write(usb + "/bInterfaceClass", "08\n");
+        t.write(usb + "/bInterfaceSubClass", std::string(subclass) + "\n");
+        t.write(scsi + "/type", "0\n");
+        if (sg) t.write(scsi + "/scsi_generic/sg2/dev", "21:2\n");
+        t.write("sys/block/" + name + "/removable", "1\n");
+        t.write("sys/block/" + name + "/size", std::to_string(sectors) + "\n");
+        std::filesystem::create_directory_symlink(t.path / scsi, t.path / ("sys/block/" + name + "/device"));
+    }
+};
+
+TEST(LauncherDrives, UsbFloppyDrivesAreKnownByWhatTheySayWithOrWithoutADiskette) {
+    SysFixture sys;
+    sys.disk("sdb", "04", 0, true);           // a UFI drive, empty
+    sys.disk("sdc", "04", 0, false);          // a UFI drive with a blank diskette: no size either
+    sys.disk("sdd", "04", 2880, true);        // a UFI drive with a 1.44 MB diskette
+    sys.disk("sde", "06", 62521344, true);    // a card reader holding 32 GB
+    sys.disk("sdf", "06", 0, true);           // a card reader, empty
+    sys.disk("sdg", "06", 2880, true);        // a drive that speaks only SCSI, holding 1.44 MB
+    const std::string root = sys.t.path.string();
+    std::vector<std::string> found;
+    for (const launch::FloppyDevice& d : launch::listFloppies(root)) {
+        found.push_back(d.node.substr(root.size()) + " " + (d.usb ? "USB" : "legacy") + ", " + d.drive + ": " + d.formats + " with " + d.tool);
+    }
+    const std::vector<std::string> expected = {
+        "/dev/sdb USB, 3.5\", empty or holding an unformatted diskette: 720K and 1.44M with ufiformat",
+        "/dev/sdc USB, 3.5\", empty or holding an unformatted diskette: 720K and 1.44M with ufiformat (which needs the sg module: modprobe sg)",
+        "/dev/sdd USB, 3.5\", holding a 1.44 MB diskette: 720K and 1.44M with ufiformat",
+        "/dev/sdg USB, 3.5\", holding a 1.44 MB diskette: 720K and 1.44M with ufiformat",
+    };
+    EXPECT_EQ(found, expected);
+}
+
+}  // namespace
