@@ -1,6 +1,7 @@
 #include "hostdos/launch/child.hpp"
 
 #include "hostdos/common/text.hpp"
+#include "hostdos/launch/shown.hpp"
 #include "hosted/child.hpp"
 #include "hosted/termreset.hpp"
 #include "hosted/write.hpp"
@@ -116,7 +117,7 @@ int runChild(const std::string& program, int cwd, std::string& error) {
             return -1;
         }
         // The edition's own way out when it cannot run: told on standard error, exit code 127.
-        hostdos::writeAll(2, "keltro-run: cannot start " + program + ": " + why + "\n");
+        hostdos::writeAll(2, "keltro-run: cannot start " + shown(program) + ": " + why + "\n");
         return W_EXITCODE(127, 0);
     }
     running = pid;

@@ -49,8 +49,10 @@ struct Made {
     std::vector<std::string> images;
 } made;
 
+// Every message goes out through the printable filter: whatever path or name it quotes, no
+// byte of it can steer the terminal.
 [[noreturn]] void fail(int status, const std::string& message) {
-    hostdos::writeAll(2, "keltro-run: " + message + "\n");
+    hostdos::writeAll(2, "keltro-run: " + launch::shown(message) + "\n");
     for (const std::string& image : made.images) ::unlinkat(made.dir, image.c_str(), 0);
     if (made.pidFile) ::unlinkat(made.dir, "keltro-run.pid", 0);
     std::_Exit(status);
@@ -65,7 +67,8 @@ Options parse(int argc, char** argv) {
     Options o;
     // Started by an edition's name (a link to the launcher on PATH): that edition.
     const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
-    const char* called = argc == 0 ? "" : slash != nullptr ? slash + 1 : argv[0];
+    const char* called = argc == 0 ? "" : slash != nullptr ? slash + 1
+                                                           : argv[0];
     if (const launch::EditionDrives* e = launch::findEdition(called); e != nullptr && std::strcmp(called, e->name) == 0) o.edition = e->name;
     if (std::string why = launch::parseOptions(argc, argv, o); !why.empty()) usageError(why);
     if (o.help) {
@@ -358,7 +361,6 @@ int run(const Plan& p, const Work& w) {
 }
 
 }  // namespace
-
 
 int main(int argc, char** argv) {
     // Descriptors 0 to 2 first: a folder opened on a closed one would become the edition's

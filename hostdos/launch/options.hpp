@@ -12,13 +12,13 @@ struct Options {
 };
 
 struct OptionRow {
-    const char* name;                // "--work"
-    const char* alias;               // "-h", or null
-    const char* argument;            // "DIR" for an option with a value, else null
-    const char* what;                // what the value is, for messages: "a folder"
-    std::string Options::*value;     // where the value goes, for an option with one
-    bool Options::*flag;             // what it sets, for an option without
-    const char* help;                // its lines in --help, '\n' between them
+    const char* name;             // "--work"
+    const char* alias;            // "-h", or null
+    const char* argument;         // "DIR" for an option with a value, else null
+    const char* what;             // what the value is, for messages: "a folder"
+    std::string Options::*value;  // where the value goes, for an option with one
+    bool Options::*flag;          // what it sets, for an option without
+    const char* help;             // its lines in --help, '\n' between them
 };
 
 // Every option, in the order --help shows them.

@@ -105,6 +105,10 @@ evil=$tmp/$'ev\e]0;x\ail'.img
 truncate -s 1000 "$evil"
 out=$(run --work "$tmp/sizes" --drive-a "$evil" pyrdex 2>&1)
 check "a control character in a name shown as ?: $out" contains "$out" "$tmp/ev?]0;x?il.img is 1000 bytes"
+odd=$tmp/$'\e[2J'café
+out=$("$launcher" --programs "$odd" --work "$tmp/sizes" pyrdex 2>&1)
+check "every message through the one filter: $out" contains "$out" "(looked for $tmp/?[2Jcafé/pyrdex)"
+check "... no escape byte reaches the terminal" bash -c "! grep -q $'\033' <<<\"\$1\"" _ "$out"
 
 if [ "$failures" -eq 0 ]; then echo "launcher limits: all checks passed"; exit 0; fi
 exit 1

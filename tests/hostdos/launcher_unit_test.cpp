@@ -132,9 +132,7 @@ TEST(LauncherDrives, DiskettesAreImagesOfEveryKnownSizeOrFloppies) {
     struct {
         off_t bytes;
         bool diskette;
-    } sizes[] = {{0, true},         {163840, true},  {184320, true},  {327680, true},  {368640, true},  {737280, true},
-                 {1228800, true},   {1474560, true}, {2949120, true}, {1474561, false}, {512, false},  {1000000, false},
-                 {5000000, false}};
+    } sizes[] = {{0, true}, {163840, true}, {184320, true}, {327680, true}, {368640, true}, {737280, true}, {1228800, true}, {1474560, true}, {2949120, true}, {1474561, false}, {512, false}, {1000000, false}, {5000000, false}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.bytes);
         const std::string name = "size-" + std::to_string(s.bytes) + ".img";
@@ -280,12 +278,12 @@ struct SysFixture {
 
 TEST(LauncherDrives, UsbFloppyDrivesAreKnownByWhatTheySayWithOrWithoutADiskette) {
     SysFixture sys;
-    sys.disk("sdb", "04", 0, true);           // a UFI drive, empty
-    sys.disk("sdc", "04", 0, false);          // a UFI drive with a blank diskette: no size either
-    sys.disk("sdd", "04", 2880, true);        // a UFI drive with a 1.44 MB diskette
-    sys.disk("sde", "06", 62521344, true);    // a card reader holding 32 GB
-    sys.disk("sdf", "06", 0, true);           // a card reader, empty
-    sys.disk("sdg", "06", 2880, true);        // a drive that speaks only SCSI, holding 1.44 MB
+    sys.disk("sdb", "04", 0, true);         // a UFI drive, empty
+    sys.disk("sdc", "04", 0, false);        // a UFI drive with a blank diskette: no size either
+    sys.disk("sdd", "04", 2880, true);      // a UFI drive with a 1.44 MB diskette
+    sys.disk("sde", "06", 62521344, true);  // a card reader holding 32 GB
+    sys.disk("sdf", "06", 0, true);         // a card reader, empty
+    sys.disk("sdg", "06", 2880, true);      // a drive that speaks only SCSI, holding 1.44 MB
     const std::string root = sys.t.path.string();
     std::vector<std::string> found;
     for (const launch::FloppyDevice& d : launch::listFloppies(root)) {
