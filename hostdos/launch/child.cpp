@@ -70,12 +70,27 @@ void endLeftovers() {
 }
 
 // An edition killed by a signal it did not catch (SIGKILL always) left the terminal as it
-// drew on it: the alternate screen, the cursor hidden, its colours and modes, raw input.
-// What it would have written at its end is written here, then a carriage return, so that the
-// summary after it starts at column 1. Only while the launcher holds the terminal in the
-// foreground: a background launcher must not stop on SIGTTOU nor draw over another program.
+// drew on it: the alternate screen, the cursor hidden, its colours and modes, raw input; and
+// when a command of its own was the terminal's foreground job, that job's group is gone. When
+// the launcher had the terminal in the foreground at the start, it takes it back (SIGTTOU
+// held off, as a shell does), puts back the settings it found and writes what the edition
+// would have written at its end, then a carriage return, so that the summary after it starts
+// at column 1. A launcher started in the background draws nothing: it must not stop on
+// SIGTTOU nor draw over another program.
 void giveTerminalBack(const termios* saved) {
-    if (saved != nullptr && ::tcgetpgrp(0) == ::getpgrp()) ::tcsetattr(0, TCSAFLUSH, saved);
+    if (saved == nullptr) return;
+    // Taken back only from a group that is gone: a shell the launcher was put in the
+    // background of meanwhile keeps its terminal.
+    const pid_t foreground = ::tcgetpgrp(0);
+    if (foreground != ::getpgrp() && (foreground <= 0 || (::kill(-foreground, 0) != 0 && errno == ESRCH))) {
+        sigset_t ttou, before;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        ::sigprocmask(SIG_BLOCK, &ttou, &before);
+        ::tcsetpgrp(0, ::getpgrp());
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+    ::tcsetattr(0, TCSAFLUSH, saved);
     if (!::isatty(1) || ::tcgetpgrp(1) != ::getpgrp()) return;
     using namespace hosted::termreset;
     hosted::writeAll(1, std::string(modeBytes) + restoreBytes + "\r");
@@ -85,8 +100,10 @@ void giveTerminalBack(const termios* saved) {
 
 int runChild(const std::string& program, int cwd, std::string& error) {
     // The terminal as it is now, put back should the edition be killed before it can do so.
+    // Only a launcher in the foreground of its terminal: one started in the background
+    // leaves the terminal to whoever has it.
     termios saved{};
-    bool terminal = ::isatty(0) && ::tcgetattr(0, &saved) == 0;
+    bool terminal = ::isatty(0) && ::tcgetpgrp(0) == ::getpgrp() && ::tcgetattr(0, &saved) == 0;
 
     for (int sig : ignored) setHandler(sig, SIG_IGN);
     for (int sig : passedOn) setHandler(sig, passOn);

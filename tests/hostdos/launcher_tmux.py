@@ -166,10 +166,12 @@ def edition_pid(s):
 
 
 def killed_edition(launcher, sig):
-    """The edition killed by sig, which it does not catch or cannot, at the menu and at its
-    question before FORMAT: the launcher gives the terminal back as the edition would have
-    (main screen, cursor shown, modes as before) and its summary starts a line of its own."""
-    for at in ("menu", "question"):
+    """The edition killed by sig, which it does not catch or cannot, at the menu, at its
+    question before FORMAT and while FORMAT asks on the terminal itself (the system job, where
+    FORMAT holds the terminal as its foreground job): the launcher gives the terminal back as
+    the edition would have (main screen, cursor shown, modes as before) and its summary
+    starts a line of its own."""
+    for at in ("menu", "question", "FORMAT's question"):
         s = Session(launcher, ["tolmera"])
         try:
             s.start()
@@ -177,6 +179,9 @@ def killed_edition(launcher, sig):
             if at == "question":
                 s.keys("a")
                 s.wait_for("DO YOU WISH TO FORMAT?")
+            if at == "FORMAT's question":
+                s.keys("e")
+                s.wait_for("and press ENTER when ready")
             os.kill(edition_pid(s), sig)
             status, before, after = s.status()
             where = f"{signal.Signals(sig).name} at the {at}"
