@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,11 +169,8 @@ void listDrives() {
         std::string line = d.node + "  " + (d.usb ? "USB" : "legacy") + " floppy drive, " + d.drive + ": formats " + d.formats + " with " + d.tool;
         std::string tool = d.tool.substr(0, d.tool.find(' '));
         if (!hostdos::findTool(tool)) line += " (not installed)";
-        struct stat st {};
-        if (::access(d.node.c_str(), R_OK | W_OK) != 0) {
-            const group* g = ::stat(d.node.c_str(), &st) == 0 ? ::getgrgid(st.st_gid) : nullptr;
-            line += std::string("; to use it you need to be root") + (g ? std::string(" or in the group ") + g->gr_name : std::string());
-        }
+        // The narrow way in: this one device, not a group that may write every disk raw.
+        if (::access(d.node.c_str(), R_OK | W_OK) != 0) line += "; you may not write it: give yourself this one device (setfacl -m u:$USER:rw " + d.node + ", or a udev rule), or run as root";
         hostdos::say(shown(line) + "\n");
     }
 }

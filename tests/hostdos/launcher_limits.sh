@@ -98,6 +98,8 @@ for kb in 160 180 320 360 720 1200 1440 2880; do
     run --work "$tmp/sizes" --drive-a "$tmp/size-$kb.img" pyrdex >/dev/null
     check "a $kb KB image is a diskette" [ -e "$tmp/ran" ]
 done
+(cd "$tmp" && run --work sizes --drive-a size-1440.img pyrdex)
+check "a relative --drive-a is taken in the folder it was typed in" grep -qxF "drive a: file=\"$tmp/size-1440.img\"" "$tmp/sizes/mtoolsrc"
 truncate -s 1000 "$tmp/café.img"
 out=$(run --work "$tmp/sizes" --drive-a "$tmp/café.img" pyrdex 2>&1)
 check "UTF-8 in a name shown as text: $out" contains "$out" "$tmp/café.img is 1000 bytes, not a diskette image"
