@@ -158,6 +158,12 @@ std::string notADiskette(const std::string& path, const std::string& root, std::
     return shown(path) + " is a block device but not a floppy drive (keltro-run --list-drives shows the floppy drives)";
 }
 
+std::string driveMap(const char* edition, const std::vector<DrivePath>& drives) {
+    std::string map = std::string("# Written by keltro-run for ") + edition + " at each start: each image file is the diskette in its drive.\n";
+    for (const DrivePath& d : drives) map += std::string("drive ") + d.letter + ": file=\"" + d.path + "\"\n";
+    return map;
+}
+
 std::string sharedDiskettes(const std::vector<DrivePath>& drives) {
     struct Seen {
         char letter;

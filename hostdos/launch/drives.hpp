@@ -40,4 +40,8 @@ struct DrivePath {
 };
 std::string sharedDiskettes(const std::vector<DrivePath>& drives);
 
+// The mtools drive map for these drives, each path as it is (mapPathProblem has refused any
+// that mtools would read otherwise), with a first line that says who wrote it.
+std::string driveMap(const char* edition, const std::vector<DrivePath>& drives);
+
 }  // namespace launch

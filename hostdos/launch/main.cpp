@@ -308,7 +308,7 @@ void makeWorld(const Plan& p, const Work& w) {
     made.pidFile = true;
     std::string rcfile = p.rcfile;
     if (p.images()) {
-        std::string map = std::string("# Written by keltro-run for ") + p.edition->name + " at each start: each image file is the diskette in its drive.\n";
+        std::vector<launch::DrivePath> map;
         for (const Plan::Drive& d : p.drives) {
             std::string image = std::string(1, d.letter) + ".img";
             // An image already there is a diskette, formatted or not: it is kept.
@@ -317,9 +317,9 @@ void makeWorld(const Plan& p, const Work& w) {
                 if (!launch::createBlankImage(w.dir, image.c_str(), static_cast<off_t>(d.kb) * 1024, error)) fail(1, error);
                 made.images.push_back(image);
             }
-            map += std::string("drive ") + d.letter + ": file=\"" + (d.given.empty() ? w.path + "/" + image : d.given) + "\"\n";
+            map.push_back({d.letter, d.given.empty() ? w.path + "/" + image : d.given});
         }
-        if (!launch::replaceFile(w.dir, "mtoolsrc", map, 0644, error)) fail(1, error);
+        if (!launch::replaceFile(w.dir, "mtoolsrc", launch::driveMap(p.edition->name, map), 0644, error)) fail(1, error);
         rcfile = w.path + "/mtoolsrc";
     }
     if (!launch::replaceFile(w.driveC, "KELTRO.DAT", p.answers, 0644, error)) fail(1, error);

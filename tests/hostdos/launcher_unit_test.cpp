@@ -299,3 +299,32 @@ TEST(LauncherDrives, UsbFloppyDrivesAreKnownByWhatTheySayWithOrWithoutADiskette)
 }
 
 }  // namespace
+
+namespace {
+
+// What mtools itself reads from a map: the file= of each drive, as mtoolstest prints it.
+std::string mtoolsFile(const std::string& map, char drive) {
+    const std::string command = "MTOOLSRC='" + map + "' mtoolstest 2>/dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) return "(mtoolstest did not start)";
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    ::pclose(out);
+    const size_t at = text.find(std::string("drive ") + static_cast<char>(std::toupper(drive)) + ":\n");
+    const size_t file = at == std::string::npos ? at : text.find("file=\"", at);
+    if (file == std::string::npos) return "(no drive " + std::string(1, drive) + ": in mtoolstest's output)";
+    return text.substr(file + 6, text.find("\" ", file) - file - 6);
+}
+
+// The map names each drive's very file, as mtools reads it, for every name the launcher lets
+// through: blanks, quotes, #, ;, &, UTF-8, a leading dash.
+TEST(LauncherDriveMap, MtoolsReadsTheVeryFilesTheMapNames) {
+    TempDir t;
+    const std::vector<launch::DrivePath> drives = {{'a', "/home/ann/it's #1; a&b caf\xc3\xa9/a.img"}, {'b', "/w/-x with  blanks/b.img"}};
+    for (const auto& d : drives) ASSERT_EQ(launch::mapPathProblem(d.path), "") << d.path;
+    t.write("mtoolsrc", launch::driveMap("tolmera", drives));
+    for (const auto& d : drives) EXPECT_EQ(mtoolsFile(t / "mtoolsrc", d.letter), d.path);
+}
+
+}  // namespace
