@@ -32,9 +32,11 @@ std::string systemError(const std::string& what) { return what + ": " + std::str
 
 constexpr size_t kTempSuffix = 6;
 
-std::string tempPrefix(const char* name) { return std::string(".") + name + "."; }
+// The mark tells the launcher's unfinished files from anything else of a like name (a
+// user's ".a.img.backup"), so that cleaning up after a killed start removes nothing else.
+std::string tempPrefix(const char* name) { return std::string(".") + name + ".partial-"; }
 
-// A name nobody else uses in a folder only this user can write: ".NAME.XXXXXX".
+// A name nobody else uses in a folder only this user can write: ".NAME.partial-XXXXXX".
 std::string tempName(const char* name) {
     static std::mt19937 random{std::random_device{}()};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";

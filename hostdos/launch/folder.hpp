@@ -43,7 +43,7 @@ off_t regularSize(int dir, const char* name);
 bool replaceFile(int dir, const char* name, std::string_view content, mode_t mode, std::string& error);
 
 // Removes what a killed or failed run of the launcher left of its new files beside name
-// (".NAME.XXXXXX"), by the rules FORMAT uses for its own leftovers.
+// (".NAME.partial-XXXXXX"), by the rules FORMAT uses for its own leftovers.
 void removeUnfinished(int dir, const char* name);
 
 // Where a test plants something at the name of the next new file: when set, it gives that

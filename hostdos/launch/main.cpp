@@ -301,7 +301,7 @@ Work checkWorkFolder(const Options& o, const Plan& p) {
 // unfinished goes first, then the pid file, the missing images, the map and the answer file.
 void makeWorld(const Plan& p, const Work& w) {
     std::string error;
-    for (const char* name : {"keltro-run.pid", "mtoolsrc", "a.img", "b.img", "format.log"}) launch::removeUnfinished(w.dir, name);
+    for (const char* name : {"keltro-run.pid", "mtoolsrc", "a.img", "b.img"}) launch::removeUnfinished(w.dir, name);
     launch::removeUnfinished(w.driveC, "KELTRO.DAT");
     made.dir = w.dir;
     if (!launch::replaceFile(w.dir, "keltro-run.pid", std::to_string(::getpid()) + " " + p.edition->name + "\n", 0644, error)) fail(1, error);

@@ -36,27 +36,27 @@ w="$tmp/limit-1000"
 run --work "$w" tolmera
 check "without the limit the same folder serves" [ "$(stat -c %s "$w/a.img" "$w/b.img" | tr '\n' ' ')" = "1228800 1474560 " ]
 
-# --- What a killed start left (".NAME.XXXXXX", its own, unlocked) goes at the next start;
-# a name of another length, a link, a file a living process holds locked and FORMAT's own
-# unfinished image stay.
+# --- What a killed start left (".NAME.partial-XXXXXX", its own, unlocked) goes at the next
+# start; a name of another form (a user's ".a.img.backup"), a link, a file a living process
+# holds locked and FORMAT's own unfinished image stay.
 w="$tmp/leftovers"
 mkdir -p "$w/drive-c" && chmod 700 "$w" "$w/drive-c"
 echo "victim" > "$tmp/victim"
-for name in .a.img.k1x2z3 .b.img.000000 .mtoolsrc.abcdef .keltro-run.pid.qwerty drive-c/.KELTRO.DAT.zzzzzz; do
+for name in .a.img.partial-k1x2z3 .b.img.partial-000000 .mtoolsrc.partial-abcdef .keltro-run.pid.partial-qwerty drive-c/.KELTRO.DAT.partial-zzzzzz; do
     echo partial > "$w/$name"
 done
-for name in .a.img.short .a.img.toolong1 .a.img.formatting-abc123 .b.img.; do echo keep > "$w/$name"; done
-ln -s "$tmp/victim" "$w/.b.img.link00"
-echo held > "$w/.a.img.held00"
-exec 9<"$w/.a.img.held00"
+for name in .a.img.backup .a.img.partial-short .a.img.partial-toolong .a.img.formatting-abc123 .b.img.partial-; do echo keep > "$w/$name"; done
+ln -s "$tmp/victim" "$w/.b.img.partial-link00"
+echo held > "$w/.a.img.partial-held00"
+exec 9<"$w/.a.img.partial-held00"
 flock 9
 run --work "$w" tolmera
 exec 9<&-
 left=$(cd "$w" && ls -A . drive-c | tr '\n' ' ')
-for name in .a.img.k1x2z3 .b.img.000000 .mtoolsrc.abcdef .keltro-run.pid.qwerty drive-c/.KELTRO.DAT.zzzzzz; do
+for name in .a.img.partial-k1x2z3 .b.img.partial-000000 .mtoolsrc.partial-abcdef .keltro-run.pid.partial-qwerty drive-c/.KELTRO.DAT.partial-zzzzzz; do
     check "the leftover $name removed: $left" [ ! -e "$w/$name" ]
 done
-for name in .a.img.short .a.img.toolong1 .a.img.formatting-abc123 .b.img. .b.img.link00 .a.img.held00; do
+for name in .a.img.backup .a.img.partial-short .a.img.partial-toolong .a.img.formatting-abc123 .b.img.partial- .b.img.partial-link00 .a.img.partial-held00; do
     check "$name kept" [ -e "$w/$name" ] || [ -L "$w/$name" ]
 done
 check "the link's target untouched" [ "$(cat "$tmp/victim")" = victim ]

@@ -224,17 +224,18 @@ TEST_F(LauncherWorkFolder, ABlankImageIsMadeOnlyWhereNothingIs) {
 }
 
 TEST_F(LauncherWorkFolder, LeftoversOfAKilledStartGoLiveOnesStay) {
-    t.write(".a.img.k1x2z3", "partial");
-    t.write(".a.img.k1x2z", "another name");
+    t.write(".a.img.partial-k1x2z3", "partial");
+    t.write(".a.img.partial-k1x2z", "another name");
+    t.write(".a.img.backup", "the user's");
     t.write(".a.img.formatting-abcdef", "FORMAT's");
-    t.write(".a.img.held00", "a living start's");
-    int held = ::open((t / ".a.img.held00").c_str(), O_RDONLY | O_CLOEXEC);
+    t.write(".a.img.partial-held00", "a living start's");
+    int held = ::open((t / ".a.img.partial-held00").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     launch::removeUnfinished(dir, "a.img");
     launch::removeUnfinished(dir, "a.img");  // a second walk of the same folder sees it all again
     ::close(held);
-    EXPECT_FALSE(std::filesystem::exists(t / ".a.img.k1x2z3"));
-    for (const char* kept : {".a.img.k1x2z", ".a.img.formatting-abcdef", ".a.img.held00"}) EXPECT_TRUE(std::filesystem::exists(t / kept)) << kept;
+    EXPECT_FALSE(std::filesystem::exists(t / ".a.img.partial-k1x2z3"));
+    for (const char* kept : {".a.img.partial-k1x2z", ".a.img.backup", ".a.img.formatting-abcdef", ".a.img.partial-held00"}) EXPECT_TRUE(std::filesystem::exists(t / kept)) << kept;
 }
 
 TEST(LauncherFolder, UnsafeLauncherWorkFoldersAreRefusedWithTheReason) {
