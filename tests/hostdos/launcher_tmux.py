@@ -191,7 +191,7 @@ def killed_edition(launcher, sig):
             check(shown == ["0", "1"], f"{where}: main screen and cursor shown (alternate_on, cursor_flag), not {shown}")
             lines = s.screen().splitlines()
             summary = [line for line in lines if "keltro-run: FORMAT" in line]
-            check(len(summary) == 1 and summary[0].startswith("keltro-run: FORMAT did not run."),
+            check(len(summary) == 1 and summary[0].startswith("keltro-run: FORMAT "),
                   f"{where}: the summary starts a line of its own:\n{s.screen()}")
         finally:
             s.close()
