@@ -7,6 +7,7 @@ summary of the format log it prints when the edition ends.
 import os
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -226,6 +227,64 @@ def case_break_at_menu(launcher):
         check(before == after, f"the terminal's modes are back:\nbefore {before}\nafter  {after}")
     finally:
         s.close()
+
+
+def edition_pid(s):
+    """The edition's pid: the one child of the launcher named in the work folder's pid file."""
+    def found():
+        try:
+            with open(os.path.join(s.work, "keltro-run.pid")) as f:
+                launcher = f.read().split()[0]
+            with open(f"/proc/{launcher}/task/{launcher}/children") as f:
+                children = f.read().split()
+        except (OSError, IndexError):
+            return None
+        return int(children[0]) if len(children) == 1 else None
+    return wait_until(found, "the launcher's pid file and its one child, the edition", WAIT)
+
+
+def killed_edition(launcher, sig):
+    """The edition killed by sig, which it does not catch or cannot, at the menu, at its
+    question before FORMAT and while FORMAT asks on the terminal itself (the system job, where
+    FORMAT holds the terminal as its foreground job): the launcher gives the terminal back as
+    the edition would have (main screen, cursor shown, modes as before) and its summary
+    starts a line of its own."""
+    for at in ("menu", "question", "FORMAT's question"):
+        s = Session(launcher, ["tolmera"])
+        try:
+            s.start()
+            s.wait_for(MENU)
+            if at == "question":
+                s.keys("a")
+                s.wait_for("DO YOU WISH TO FORMAT?")
+            if at == "FORMAT's question":
+                s.keys("e")
+                s.wait_for("and press ENTER when ready")
+            os.kill(edition_pid(s), sig)
+            status, before, after = s.status()
+            where = f"{signal.Signals(sig).name} at the {at}"
+            check(status == 128 + sig, f"{where}: the launcher's status tells the signal, 128+{sig}, not {status}")
+            check(before == after, f"{where}: the terminal's modes are back:\nbefore {before}\nafter  {after}")
+            shown = s.tmux("display-message", "-p", "#{alternate_on} #{cursor_flag}").split()
+            check(shown == ["0", "1"], f"{where}: main screen and cursor shown (alternate_on, cursor_flag), not {shown}")
+            lines = s.screen().splitlines()
+            summary = [line for line in lines if "keltro-run: FORMAT" in line]
+            check(len(summary) == 1 and summary[0].startswith("keltro-run: FORMAT "),
+                  f"{where}: the summary starts a line of its own:\n{s.screen()}")
+        finally:
+            s.close()
+
+
+def case_killed_usr1(launcher):
+    killed_edition(launcher, signal.SIGUSR1)
+
+
+def case_killed_alrm(launcher):
+    killed_edition(launcher, signal.SIGALRM)
+
+
+def case_killed_kill(launcher):
+    killed_edition(launcher, signal.SIGKILL)
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# ./run in a tree of its own with a stand-in cmake and launcher: the names it takes and
-# refuses, what it hands the launcher, the build's progress on one updating line (in tmux),
-# and the log of a failed build.
+# ./run in a tree of its own with a stand-in cmake and launcher: what it hands the launcher
+# and where, the build's progress on one updating line (in tmux), and the log of a failed
+# build.
 #     run_test.sh RUN-SCRIPT
 set -u
 script=$1
@@ -10,16 +10,12 @@ sock="$tmp/tmux.sock"
 trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
 
 tree="$tmp/tree"
-mkdir -p "$tree/tools" "$tree/cmake" "$tree/build/host/hostdos" "$tmp/bin"
-# ./run with the list of editions it reads and the reader of that list.
-source_tree=$(dirname "$script")
+mkdir -p "$tree/tools" "$tree/build/host/hostdos" "$tmp/bin" "$tmp/elsewhere"
 cp "$script" "$tree/run"
-cp "$source_tree/tools/edition-list" "$tree/tools/"
-cp "$source_tree/cmake/editions.cmake" "$tree/cmake/"
 touch "$tree/build/host/build.ninja"  # configured already: the build steps come at once
 printf '#!/bin/sh\nexit 0\n' > "$tree/tools/install-deps"
-# The launcher writes down what it was given.
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/launched"\n' "$tmp" > "$tree/build/host/hostdos/keltro-run"
+# The launcher writes down the folder it was started in, then what it was given, a line each.
+printf '#!/bin/sh\n{ pwd; printf "%%s\\n" "$@"; } > "%s/launched"\n' "$tmp" > "$tree/build/host/hostdos/keltro-run"
 # cmake: records its arguments; a build prints ninja-like steps, each after the file
 # $STEPS/N appears when STEPS is set, and fails when FAIL is set.
 cat > "$tmp/bin/cmake" <<EOF2
@@ -38,39 +34,24 @@ EOF2
 chmod +x "$tree/tools/install-deps" "$tree/build/host/hostdos/keltro-run" "$tmp/bin/cmake"
 export PATH="$tmp/bin:$PATH"
 
-# --- Names in any case, DOS names with or without .COM; options passed on in order.
-while read -r typed edition; do
+# --- Every argument reaches the launcher as typed, in order, and the launcher runs in the
+# folder ./run was typed in: a relative path means what the user meant. The launcher, not
+# ./run, judges them (an unknown option or edition included).
+while IFS='|' read -r what args; do
+    eval "set -- $args"
     rm -f "$tmp/launched"
-    "$tree/run" --work "$tmp/w" --drive-b "$tmp/b.img" "$typed" </dev/null >/dev/null 2>&1
-    check "'$typed' starts $edition" [ "$(cat "$tmp/launched" 2>/dev/null | tr '\n' ' ')" = "--work $tmp/w --drive-b $tmp/b.img $edition " ]
-done <<'NAMES'
-tolmera tolmera
-TOLMERA tolmera
-tolmera.COM tolmera
-KELTA35 keltro-classic-a35
-kelt525.com keltro-classic-a525
-Keltro-Classic-A525 keltro-classic-a525
-PYRDEX.COM pyrdex
-NAMES
-rm -f "$tmp/cmake-calls"
-for typed in tolmeraa kelta35.exe .com; do
-    out=$("$tree/run" "$typed" 2>&1 </dev/null)
-    check "'$typed': status 2" [ $? -eq 2 ]
-    check "'$typed' named, the six listed: $out" contains "$out" "unknown edition '$typed'; the editions are keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525"
-done
-check "the DOS names listed too: $out" contains "$out" "(or their DOS names KELTRO, TOLMERA, VARNISK, PYRDEX, KELTA35, KELT525)"
-check "an unknown name builds nothing" [ ! -e "$tmp/cmake-calls" ]
-
-# --- A list it cannot read stops it before any build, naming the line; no edition is lost
-# quietly.
-cp -r "$tree" "$tmp/bad-tree"
-sed -i 's/^\( *pyrdex *PYRDEX\) .*/\1 pyrdex/' "$tmp/bad-tree/cmake/editions.cmake"
-out=$("$tmp/bad-tree/run" tolmera 2>&1 </dev/null)
-check "a malformed list: status not 0" [ $? -ne 0 ]
-check "a malformed list: the line named: $out" contains "$out" "editions.cmake: line "
-check "a malformed list builds and starts nothing" [ ! -e "$tmp/cmake-calls" ]
-"$tree/run" KELTA35 </dev/null >/dev/null 2>&1
-check "the build is of that edition" grep -q -- "--target keltro-classic-a35 keltro_run" "$tmp/cmake-calls"
+    (cd "$tmp/elsewhere" && ../tree/run "$@" </dev/null >/dev/null 2>&1)
+    want=$(printf '%s\n' "$tmp/elsewhere" "$@")
+    check "$what: passed on as typed, from the folder typed in: $(cat "$tmp/launched" 2>/dev/null)" [ "$(cat "$tmp/launched" 2>/dev/null)" = "$want" ]
+done <<'CASES'
+relative paths|--drive-a rel.img --work w --mtoolsrc ../rc tolmera
+a DOS name|--drive-b=b.img TOLMERA.COM
+words with blanks and dashes|--work "my w" -- -odd
+what the launcher refuses|--bogus 'not an edition'
+its help|--help
+nothing at all|
+CASES
+check "the build is of everything the install takes" grep -q -- "--build --preset host --target host_programs" "$tmp/cmake-calls"
 
 # --- A failed build shows its log and starts nothing.
 rm -f "$tmp/launched"
