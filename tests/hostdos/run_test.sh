@@ -7,7 +7,21 @@ set -u
 script=$1
 . "$(dirname "$0")/checks.sh"
 sock="$tmp/tmux.sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+# The tmux server and all it starts carry this mark in their environment, so the end of the
+# test finds them all: a server's end hangs up only its panes' session leaders, and an orphan
+# of a pane's shell would live on.
+export KELTRO_TEST_CASE=$tmp
+end_marked() {
+    local p v
+    tmux -S "$sock" kill-server 2>/dev/null
+    for p in /proc/[0-9]*; do
+        [ "${p#/proc/}" = "$BASHPID" ] && continue
+        while IFS= read -r -d '' v; do
+            [ "$v" = "KELTRO_TEST_CASE=$tmp" ] && { kill -9 "${p#/proc/}"; break; }
+        done 2>/dev/null < "$p/environ"
+    done 2>/dev/null
+}
+trap 'end_marked; rm -rf "$tmp"' EXIT
 
 tree="$tmp/tree"
 mkdir -p "$tree/tools" "$tree/cmake" "$tree/build/host/hostdos" "$tmp/bin"
@@ -83,7 +97,7 @@ check "a failed build starts nothing" [ ! -e "$tmp/launched" ]
 rm -f "$tmp/launched"
 mkdir "$tmp/steps"
 tmux -S "$sock" -f /dev/null new-session -d -x 80 -y 25 \
-    "env PATH='$PATH' STEPS='$tmp/steps' '$tree/run' tolmera; sleep 600"
+    "env PATH='$PATH' STEPS='$tmp/steps' '$tree/run' tolmera; exec sleep 600"
 screen() { tmux -S "$sock" capture-pane -p; }
 wait_for() {  # wait_for TEXT: true once the screen shows it (30 s at most)
     for _ in $(seq 600); do screen | grep -qF -- "$1" && return 0; sleep 0.05; done
