@@ -31,7 +31,16 @@ cp "$script" "$tree/run"
 cp "$source_tree/tools/edition-list" "$tree/tools/"
 cp "$source_tree/cmake/editions.cmake" "$tree/cmake/"
 touch "$tree/build/host/build.ninja"  # configured already: the build steps come at once
-printf '#!/bin/sh\nexit 0\n' > "$tree/tools/install-deps"
+# The package check writes down the set it was asked for; MISSING: the packages it is to
+# find missing, as for an ordinary user (it names them and fails).
+cat > "$tree/tools/install-deps" <<EOF2
+#!/bin/sh
+echo "\$*" >> "$tmp/install-deps-calls"
+[ -z "\$MISSING" ] && exit 0
+echo "missing packages: \$MISSING" >&2
+echo "install them with: sudo apt-get install \$MISSING" >&2
+exit 1
+EOF2
 # The launcher writes down what it was given.
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/launched"\n' "$tmp" > "$tree/build/host/hostdos/keltro-run"
 # cmake: records its arguments; a build prints ninja-like steps, each after the file
@@ -85,6 +94,17 @@ check "a malformed list: the line named: $out" contains "$out" "editions.cmake: 
 check "a malformed list builds and starts nothing" [ ! -e "$tmp/cmake-calls" ]
 "$tree/run" KELTA35 </dev/null >/dev/null 2>&1
 check "the build is of that edition" grep -q -- "--target keltro-classic-a35 keltro_run" "$tmp/cmake-calls"
+
+# --- Missing packages: named with the command that installs them, and no word of a build.
+rm -f "$tmp/launched" "$tmp/cmake-calls" "$tmp/install-deps-calls"
+out=$(MISSING="mtools g++" "$tree/run" tolmera 2>&1 </dev/null)
+check "missing packages: status 1" [ $? -eq 1 ]
+check "missing packages named: $out" contains "$out" "missing packages: mtools g++"
+check "missing packages: the apt-get line: $out" contains "$out" "sudo apt-get install mtools g++"
+check "missing packages: no word of a build: $out" bash -c "! grep -qi build <<<\"\$1\"" - "$out"
+check "missing packages: nothing configured or built" [ ! -e "$tmp/cmake-calls" ]
+check "missing packages: nothing started" [ ! -e "$tmp/launched" ]
+check "./run asks for the packages of the host programs only" [ "$(cat "$tmp/install-deps-calls")" = run ]
 
 # --- A failed build shows its log and starts nothing.
 rm -f "$tmp/launched"
