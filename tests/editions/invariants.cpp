@@ -250,8 +250,7 @@ TEST_P(EditionTable, MenuEntriesHaveTheirStatedLengths) {
     EXPECT_EQ(actual, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSix, EditionTable, ::testing::ValuesIn(allEditions),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Editions, EditionTable, ::testing::ValuesIn(allEditions), EditionLabel());
 
 }  // namespace
 }  // namespace tables
