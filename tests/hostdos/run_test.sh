@@ -76,12 +76,15 @@ Keltro-Classic-A525 keltro-classic-a525
 PYRDEX.COM pyrdex
 NAMES
 rm -f "$tmp/cmake-calls"
+# What an unknown name is answered with: every edition of the build's list, in its order.
+names=$(awk '{ printf "%s%s", sep, $1; sep = " " }' <<<"$("$tree/tools/edition-list")")
+dos_names=$(awk '{ printf "%s%s", sep, $2; sep = ", " }' <<<"$("$tree/tools/edition-list")")
 for typed in tolmeraa kelta35.exe .com; do
     out=$("$tree/run" "$typed" 2>&1 </dev/null)
     check "'$typed': status 2" [ $? -eq 2 ]
-    check "'$typed' named, the six listed: $out" contains "$out" "unknown edition '$typed'; the editions are keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525"
+    check "'$typed' named, the editions listed: $out" contains "$out" "unknown edition '$typed'; the editions are $names"
 done
-check "the DOS names listed too: $out" contains "$out" "(or their DOS names KELTRO, TOLMERA, VARNISK, PYRDEX, KELTA35, KELT525)"
+check "the DOS names listed too: $out" contains "$out" "(or their DOS names $dos_names)"
 check "an unknown name builds nothing" [ ! -e "$tmp/cmake-calls" ]
 
 # --- A list it cannot read stops it before any build, naming the line; no edition is lost
