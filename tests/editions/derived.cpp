@@ -76,6 +76,7 @@ protected:
 TEST_P(JobTexts, NewDiskJobsNameTheirMediumAndDriveEverywhere) {
     int jobs = 0;
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         if (job.kind != JobKind::NewDisks) continue;
         ++jobs;
         SCOPED_TRACE(std::string("job ") + job.letter);
@@ -133,6 +134,7 @@ TEST_P(JobTexts, SystemDiskJobsMakeEachCapacityOfDriveA) {
     ASSERT_EQ(kinds.count('A'), 1u);
     std::set<bool> capacities;
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         if (job.kind != JobKind::SystemDisk) continue;
         SCOPED_TRACE(std::string("job ") + job.letter);
         const Medium* m = mediumAfter(job.run.headerLines[0], "new disks ** AT ");
@@ -188,6 +190,7 @@ TEST_P(JobTexts, ReformatJobsNameTheSizeOfTheirDrive) {
 
 TEST_P(JobTexts, MenuAndExitEntriesSayWhatTheyDo) {
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         const std::string head = std::string(" ") + job.letter + " = ";
         if (job.kind == JobKind::ReformatMenu)
             EXPECT_EQ(str(entry(job.letter).text), head + "REFORMAT USED FLOPPYS        ");
