@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
+#include "engine/texts.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
@@ -24,6 +25,10 @@ std::string lower(std::string s) {
 std::string placedWith(const engine::PlacedText& t, const std::string& number, engine::Text tail) {
     return placed(t, number + mem::fromCp437(tail));
 }
+
+// Which pause of the completion pause's length is the completion's, after one diskette whose
+// own pause may be of the same length.
+int completeNth(const engine::RunTexts& run) { return run.afterDiskTicks == engine::completePauseTicks ? 2 : 1; }
 
 void expectHeader(const mem::Screen& s, const engine::Text (&headerLines)[3]) {
     EXPECT_EQ(s.row(1), "");
@@ -69,7 +74,7 @@ void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
         EXPECT_EQ(closing, placed(job.doneText));
         EXPECT_NE(closing.find("FROM " + drivePart(job.run.drive)), std::string::npos);
     }
-    EXPECT_EQ(rig.pauseOf(36).row(7), placed(job.run.completeText));
+    EXPECT_EQ(rig.pauseOf(engine::completePauseTicks, completeNth(job.run)).row(7), placed(job.run.completeText));
 }
 
 void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
@@ -113,7 +118,7 @@ void reformatFlow(const engine::Edition& edition, char opener, const engine::Ref
     EXPECT_EQ(std::string(job.run.commandLine).substr(0, 13), "FORMAT " + drivePart(job.run.drive) + "/Q/U");
     EXPECT_TRUE(std::string(job.run.commandLine).ends_with(" < C:\\KELTRO.DAT > NUL"));
     // The drive check before FORMAT, and for the one-drive edition the diskette check after.
-    const std::string closing = rig.pauseOf(36, 1).row(10);
+    const std::string closing = rig.pauseOf(job.run.afterDiskTicks).row(10);
     if (job.afterRun == engine::AfterRun::RemoveText) {
         EXPECT_EQ(rig.os().queriedDrives(), std::string(1, job.run.drive));
         EXPECT_EQ(closing, placed(job.removeText));
@@ -122,7 +127,7 @@ void reformatFlow(const engine::Edition& edition, char opener, const engine::Ref
         EXPECT_EQ(rig.os().queriedDrives(), std::string(2, job.run.drive));
         EXPECT_EQ(closing, "                        REMOVE FORMATTED DISKETTE FROM " + drivePart(job.run.drive));
     }
-    EXPECT_EQ(rig.pauseOf(36, 2).row(7), placed(job.run.completeText));
+    EXPECT_EQ(rig.pauseOf(engine::completePauseTicks, completeNth(job.run)).row(7), placed(job.run.completeText));
     EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
 }
 
