@@ -410,8 +410,8 @@ def monochrome():
 
 
 def distribution_disk():
-    """The 1.44 MB distribution diskette: a clean FAT file system with the six programs, the
-    answer file and the README; a program started from it in DOSBox runs."""
+    """The 1.44 MB distribution diskette: a clean FAT file system with every edition's
+    program, the answer file and the README; a program started from it in DOSBox runs."""
     image = os.path.join(BUILD, "KELTRO.IMG")
     check(os.path.getsize(image) == 1474560, "not a 1.44 MB image")
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
