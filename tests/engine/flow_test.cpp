@@ -3,16 +3,23 @@
 // come from each job's own fields, so a field that does not fit its job shows here.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editions/editions.hpp"
 #include "engine/texts.hpp"
+#include "tests/editions/cases.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
 namespace {
 
-const engine::Edition* const dos5Editions[] = {&editions::tolmera, &editions::keltro, &editions::varnisk,
-                                               &editions::pyrdex};
-const engine::Edition* const classicEditions[] = {&editions::keltroClassicA35, &editions::keltroClassicA525};
+// Every edition of the build's list of that generation.
+std::vector<const engine::Edition*> editionsOf(engine::Generation generation) {
+    std::vector<const engine::Edition*> found;
+    for (const tables::EditionCase& c : tables::allEditions)
+        if (c.edition->generation == generation) found.push_back(c.edition);
+    return found;
+}
 
 std::string drivePart(char drive) { return std::string(1, drive) + ":"; }
 
@@ -132,7 +139,7 @@ void reformatFlow(const engine::Edition& edition, char opener, const engine::Ref
 }
 
 TEST(EveryJob, RunsOneDisketteWithItsOwnCommandDriveAndLines) {
-    for (const engine::Edition* edition : dos5Editions) {
+    for (const engine::Edition* edition : editionsOf(engine::Generation::Dos5)) {
         for (const engine::FormatJob& job : edition->jobs) {
             SCOPED_TRACE(std::string(edition->name) + " job " + job.letter);
             switch (job.kind) {
@@ -152,7 +159,7 @@ TEST(EveryJob, RunsOneDisketteWithItsOwnCommandDriveAndLines) {
 }
 
 TEST(EveryJob, ClassicJobsRunWithTheirDoneLinesAndFileLine) {
-    for (const engine::Edition* edition : classicEditions) {
+    for (const engine::Edition* edition : editionsOf(engine::Generation::Dos31)) {
         for (const engine::FormatJob& job : edition->jobs) {
             SCOPED_TRACE(std::string(edition->name) + " job " + job.letter);
             if (job.kind == engine::JobKind::NewDisks) newDiskFlow(*edition, job);
