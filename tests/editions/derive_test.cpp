@@ -31,11 +31,11 @@ constexpr engine::ReformatMenuTable slowerReformat = editions::derive(reformatMe
     copy.jobs = slowerReformatJobs.items;
 });
 
-// tolmera with its jobs, menu entries and reformat menu as given (tolmera's own table is no
-// constant expression here, being defined in its own file).
+// base with the jobs, menu entries and reformat menu given: made when the test starts, since
+// tolmera's own table, defined in its own file, is no constant expression here.
 engine::Edition derived(const engine::Edition& base, engine::List<engine::FormatJob> withJobs,
-                                  engine::List<engine::MenuEntry> withEntries,
-                                  const engine::ReformatMenuTable* withReformat) {
+                        engine::List<engine::MenuEntry> withEntries,
+                        const engine::ReformatMenuTable* withReformat) {
     engine::Edition e = base;
     e.jobs = withJobs;
     e.menuEntries = withEntries;
