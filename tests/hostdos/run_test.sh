@@ -22,6 +22,11 @@ end_marked() {
     done 2>/dev/null
 }
 trap 'end_marked; rm -rf "$tmp"' EXIT
+# A ctest timeout kills this script without running its trap: a watcher outside its process
+# tree, unmarked itself, does the same once the script is gone.
+export -f end_marked
+env -u KELTRO_TEST_CASE owner=$$ sock="$sock" tmp="$tmp" setsid -f bash -c \
+    'while kill -0 "$owner" 2>/dev/null; do sleep 0.5; done; end_marked; rm -rf "$tmp"' </dev/null >/dev/null 2>&1
 
 tree="$tmp/tree"
 mkdir -p "$tree/tools" "$tree/cmake" "$tree/build/host/hostdos" "$tmp/bin"
