@@ -13,7 +13,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "host"))
-from tmuxpane import Failure, allow, reap_on_exit, run_launcher_case, wait_until  # noqa: E402
+from tmuxpane import (Failure, allow, end_tmux, marked_environment, reap_on_exit,  # noqa: E402
+                      run_launcher_case, wait_until)
 
 WAIT = 30.0  # seconds any one screen may take (scaled for a slow machine by wait_until)
 MENU = "Please Select Option Letter:"
@@ -30,6 +31,7 @@ class Session:
         self.work = os.path.join(self.tmp, "work")
         self.sock = os.path.join(self.tmp, "tmux.sock")
         reap_on_exit(self.tmp, self.sock)
+        self.mark = os.path.realpath(self.tmp)
         self.launcher, self.args = launcher, args
         self.env = {}  # set for the launcher alone
 
@@ -44,7 +46,7 @@ class Session:
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
                   # A caught signal is reset for the launcher on exec; the shell itself stays.
                   f"trap true INT QUIT TERM HUP; stty -g > {t}/stty.before; {command}; echo $? > {t}/status.tmp; "
-                  f"stty -g > {t}/stty.after; mv {t}/status.tmp {t}/status; sleep 600")
+                  f"stty -g > {t}/stty.after; mv {t}/status.tmp {t}/status; exec sleep 600")
 
     def status(self, timeout=WAIT):
         """The launcher's exit status and the terminal's modes before and after it."""
@@ -56,7 +58,7 @@ class Session:
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.sock, *args], check=True, capture_output=True,
-                              text=True, timeout=allow(10)).stdout
+                              text=True, timeout=allow(10), env=marked_environment(self.mark)).stdout
 
     def screen(self):
         return self.tmux("capture-pane", "-p")
@@ -69,7 +71,7 @@ class Session:
                    report=lambda: f"the screen was:\n{self.screen()}")
 
     def close(self):
-        subprocess.run(["tmux", "-S", self.sock, "kill-server"], capture_output=True, timeout=allow(10))
+        end_tmux(self.sock, self.mark)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 

@@ -30,10 +30,11 @@ KELTA35 keltro-classic-a35
 kelt525.Com keltro-classic-a525
 Keltro-Classic-A35 keltro-classic-a35
 NAMES
+names=$(for pair in $KELTRO_EDITIONS; do printf '%s\n' "${pair%%=*}"; done | paste -sd, - | sed 's/,/, /g')
 for typed in tolmeraa kelta35.exe keltro-classic .com; do
     out=$(run --work "$tmp/w-names" "$typed" 2>&1)
     check "'$typed' refused with status 2" [ $? -eq 2 ]
-    check "'$typed' named, the six listed: $out" contains "$out" "unknown edition '$typed'; the editions are keltro, tolmera, varnisk, pyrdex, keltro-classic-a35, keltro-classic-a525"
+    check "'$typed' named, the editions listed: $out" contains "$out" "unknown edition '$typed'; the editions are $names"
 done
 
 # --- Drives given on the command line: the map names them, no image is made for them.

@@ -7,13 +7,41 @@ set -u
 script=$1
 . "$(dirname "$0")/checks.sh"
 sock="$tmp/tmux.sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+# The tmux server and all it starts carry this mark in their environment, so the end of the
+# test finds them all: a server's end hangs up only its panes' session leaders, and an orphan
+# of a pane's shell would live on.
+export KELTRO_TEST_CASE=$tmp
+end_marked() {
+    local p v
+    tmux -S "$sock" kill-server 2>/dev/null
+    for p in /proc/[0-9]*; do
+        [ "${p#/proc/}" = "$BASHPID" ] && continue
+        while IFS= read -r -d '' v; do
+            [ "$v" = "KELTRO_TEST_CASE=$tmp" ] && { kill -9 "${p#/proc/}"; break; }
+        done 2>/dev/null < "$p/environ"
+    done 2>/dev/null
+}
+trap 'end_marked; rm -rf "$tmp"' EXIT
+# A ctest timeout kills this script without running its trap: a watcher outside its process
+# tree, unmarked itself, does the same once the script is gone.
+export -f end_marked
+env -u KELTRO_TEST_CASE owner=$$ sock="$sock" tmp="$tmp" setsid -f bash -c \
+    'while kill -0 "$owner" 2>/dev/null; do sleep 0.5; done; end_marked; rm -rf "$tmp"' </dev/null >/dev/null 2>&1
 
 tree="$tmp/tree"
 mkdir -p "$tree/tools" "$tree/build/host/hostdos" "$tmp/bin" "$tmp/elsewhere"
 cp "$script" "$tree/run"
 touch "$tree/build/host/build.ninja"  # configured already: the build steps come at once
-printf '#!/bin/sh\nexit 0\n' > "$tree/tools/install-deps"
+# The package check writes down the set it was asked for; MISSING: the packages it is to
+# find missing, as for an ordinary user (it names them and fails).
+cat > "$tree/tools/install-deps" <<EOF2
+#!/bin/sh
+echo "\$*" >> "$tmp/install-deps-calls"
+[ -z "\$MISSING" ] && exit 0
+echo "missing packages: \$MISSING" >&2
+echo "install them with: sudo apt-get install \$MISSING" >&2
+exit 1
+EOF2
 # The launcher writes down the folder it was started in, then what it was given, a line each.
 printf '#!/bin/sh\n{ pwd; printf "%%s\\n" "$@"; } > "%s/launched"\n' "$tmp" > "$tree/build/host/hostdos/keltro-run"
 # cmake: records its arguments; a build prints ninja-like steps, each after the file
@@ -53,6 +81,17 @@ nothing at all|
 CASES
 check "the build is of everything the install takes" grep -q -- "--build --preset host --target host_programs" "$tmp/cmake-calls"
 
+# --- Missing packages: named with the command that installs them, and no word of a build.
+rm -f "$tmp/launched" "$tmp/cmake-calls" "$tmp/install-deps-calls"
+out=$(MISSING="mtools g++" "$tree/run" tolmera 2>&1 </dev/null)
+check "missing packages: status 1" [ $? -eq 1 ]
+check "missing packages named: $out" contains "$out" "missing packages: mtools g++"
+check "missing packages: the apt-get line: $out" contains "$out" "sudo apt-get install mtools g++"
+check "missing packages: no word of a build: $out" bash -c "! grep -qi build <<<\"\$1\"" - "$out"
+check "missing packages: nothing configured or built" [ ! -e "$tmp/cmake-calls" ]
+check "missing packages: nothing started" [ ! -e "$tmp/launched" ]
+check "./run asks for the packages of the host programs only" [ "$(cat "$tmp/install-deps-calls")" = run ]
+
 # --- A failed build shows its log and starts nothing.
 rm -f "$tmp/launched"
 out=$(FAIL=1 "$tree/run" tolmera 2>&1 </dev/null)
@@ -64,7 +103,7 @@ check "a failed build starts nothing" [ ! -e "$tmp/launched" ]
 rm -f "$tmp/launched"
 mkdir "$tmp/steps"
 tmux -S "$sock" -f /dev/null new-session -d -x 80 -y 25 \
-    "env PATH='$PATH' STEPS='$tmp/steps' '$tree/run' tolmera; sleep 600"
+    "env PATH='$PATH' STEPS='$tmp/steps' '$tree/run' tolmera; exec sleep 600"
 screen() { tmux -S "$sock" capture-pane -p; }
 wait_for() {  # wait_for TEXT: true once the screen shows it (30 s at most)
     for _ in $(seq 600); do screen | grep -qF -- "$1" && return 0; sleep 0.05; done

@@ -17,6 +17,7 @@ import sys
 import tempfile
 
 import dosbox
+import tmuxpane  # noqa: E402  (on the path dosbox set)
 
 BUILD = os.environ.get("DOS_BUILD_DIR", "")
 MEMSCREENS = os.environ.get("MEMSCREENS", "")
@@ -409,8 +410,8 @@ def monochrome():
 
 
 def distribution_disk():
-    """The 1.44 MB distribution diskette: a clean FAT file system with the six programs, the
-    answer file and the README; a program started from it in DOSBox runs."""
+    """The 1.44 MB distribution diskette: a clean FAT file system with every edition's
+    program, the answer file and the README; a program started from it in DOSBox runs."""
     image = os.path.join(BUILD, "KELTRO.IMG")
     check(os.path.getsize(image) == 1474560, "not a 1.44 MB image")
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
@@ -418,7 +419,7 @@ def distribution_disk():
     names = sorted(os.path.basename(l.strip()).upper() for l in listing.splitlines() if l.strip())
     expected = sorted([*PROGRAMS.values(), "KELTRO.DAT", "README.TXT"])
     check(names == expected, f"diskette holds {names}")
-    fsck = subprocess.run(["fsck.fat", "-n", image], capture_output=True, text=True)
+    fsck = subprocess.run([tmuxpane.system_tool("fsck.fat"), "-n", image], capture_output=True, text=True)
     check(fsck.returncode == 0, f"fsck.fat -n: {fsck.returncode}\n{fsck.stdout}{fsck.stderr}")
     readme = subprocess.run(["mtype", "-i", image, "::README.TXT"], env=env, capture_output=True, check=True).stdout
     check(b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b""), "README.TXT lines do not end in CR LF")
