@@ -121,10 +121,18 @@ uint8_t DosTerminal::nextInputByte() {
     return static_cast<uint8_t>(r.ax);
 }
 
+// Ctrl-C and Ctrl-Break end the program at every key read, whether DOS looked at them or
+// not: some DOSes (DOSBox's among them) do no break check at this read and hand them on as
+// keys, and a key file may hold them too. As a key, a break would start FORMAT at an insert
+// line or go into a count.
 con::Key DosTerminal::readKey() {
+    constexpr uint8_t ctrlC = 3;
     const uint8_t c = nextInputByte();
+    if (c == ctrlC) endAtBreakKey();
     if (c != 0) return c;
-    return static_cast<con::Key>(nextInputByte() << 8);  // an extended key: 0, then its scan code
+    const uint8_t scanCode = nextInputByte();  // an extended key: 0, then its scan code
+    if (scanCode == 0) endAtBreakKey();        // the word the BIOS stores for Ctrl-Break
+    return static_cast<con::Key>(scanCode << 8);
 }
 
 void DosTerminal::discardKeys() {
@@ -156,6 +164,18 @@ void DosTerminal::endOfInput() {
     leave(exitColours);
     writeText(stderrHandle, "End of keyboard input.\r\n");
     exitProgram(1);
+}
+
+void DosTerminal::endAtBreakKey() {
+    // As DOS ends a program at a break: its echo through the BIOS, the prompt made usable,
+    // and the exit code DOS's termination at a break gives (0).
+    for (const char* p = "^C\r\n"; *p; ++p) {
+        Regs r;
+        r.ax = static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*p));
+        int10(r);  // BH = 0: page 0, the only one the program draws on
+    }
+    endAtBreak();
+    exitProgram(0);
 }
 
 void DosTerminal::endAtBreak() {

@@ -37,6 +37,8 @@ public:
     [[noreturn]] void endOfInput();
     // DOS's break handling is about to end the program: a usable prompt after it.
     void endAtBreak();
+    // A break key that reached the program: the end DOS's break handling would have given.
+    [[noreturn]] void endAtBreakKey();
 
 private:
     ScreenMode mode_;
