@@ -1,4 +1,5 @@
 #include "platform/dos/dos.hpp"
+#include "platform/dos/handlers.hpp"
 #include "platform/dos/os.hpp"
 
 extern "C" uint16_t dos_exec(const char* path, const void* parameterBlock);
@@ -31,7 +32,47 @@ const char* parseFcb(const char* text, Fcb& fcb) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(r.si));
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool endsName(char c) { return c == 0 || c == '\r' || isBlank(c) || c == '<' || c == '>' || c == '|'; }
+
+// int 21h 3D00h and 3Eh: whether DOS opens the file for reading, by the same path rules as
+// the shell that will open it (drive, folder, name; a device name opens its device). A drive
+// that fails is answered by the program's own critical-error handler and counts as failed.
+bool opensForReading(const char* path) {
+    Regs r;
+    r.ax = 0x3D00;
+    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path));
+    clearCriticalError();
+    int21(r);
+    if (r.carry) return false;
+    const bool failed = criticalErrorSince();
+    const uint16_t handle = r.ax;
+    r = {};
+    r.ax = 0x3E00;
+    r.bx = handle;
+    int21(r);
+    return !failed;
+}
+
 }  // namespace
+
+bool inputsOpen(const char* commandLine) {
+    for (const char* p = commandLine; *p; ++p) {
+        if (*p != '<') continue;
+        ++p;
+        while (isBlank(*p)) ++p;
+        char path[128];
+        size_t n = 0;
+        for (; !endsName(*p); ++p) {
+            if (n >= sizeof path - 1) return false;
+            path[n++] = *p;
+        }
+        path[n] = 0;
+        if (n == 0 || !opensForReading(path)) return false;
+        --p;  // the character that ended the name may start the next redirection
+    }
+    return true;
+}
 
 bool makeTail(CommandTail& tail, const char* prefix, const char* text) {
     size_t n = 0;
