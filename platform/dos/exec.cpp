@@ -32,44 +32,44 @@ const char* parseFcb(const char* text, Fcb& fcb) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(r.si));
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool endsName(char c) { return c == 0 || c == '\r' || isBlank(c) || c == '<' || c == '>' || c == '|'; }
-
 // int 21h 3D00h and 3Eh: whether DOS opens the file for reading, by the same path rules as
 // the shell that will open it (drive, folder, name; a device name opens its device). A drive
 // that fails is answered by the program's own critical-error handler and counts as failed.
 bool opensForReading(const char* path) {
-    Regs r;
-    r.ax = 0x3D00;
-    r.dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(path));
     clearCriticalError();
-    int21(r);
-    if (r.carry) return false;
-    const bool failed = criticalErrorSince();
-    const uint16_t handle = r.ax;
-    r = {};
-    r.ax = 0x3E00;
-    r.bx = handle;
-    int21(r);
-    return !failed;
+    uint16_t handle;
+    bool failed;
+    asm volatile("int $0x21" : "=a"(handle), "=@ccc"(failed) : "a"(static_cast<uint16_t>(0x3D00)), "d"(path) : "memory");
+    if (failed) return false;
+    asm volatile("movb $0x3e, %%ah\n\tint $0x21" : "+a"(handle) : "b"(handle) : "memory", "cc");
+    return !criticalErrorSince();
+}
+
+bool endsName(char c) {
+    for (const char* q = " \t<>|"; *q; ++q)
+        if (c == *q) return true;
+    return false;
 }
 
 }  // namespace
 
-bool inputsOpen(const char* commandLine) {
-    for (const char* p = commandLine; *p; ++p) {
+bool inputsOpen(CommandTail& tail) {
+    char* const end = tail.text + tail.length;  // the CR after the text
+    for (char* p = tail.text; p < end; ++p) {
         if (*p != '<') continue;
-        ++p;
-        while (isBlank(*p)) ++p;
-        char path[128];
-        size_t n = 0;
-        for (; !endsName(*p); ++p) {
-            if (n >= sizeof path - 1) return false;
-            path[n++] = *p;
-        }
-        path[n] = 0;
-        if (n == 0 || !opensForReading(path)) return false;
-        --p;  // the character that ended the name may start the next redirection
+        do ++p;
+        while (*p == ' ' || *p == '\t');
+        char* const name = p;
+        while (p < end && !endsName(*p)) ++p;
+        if (p == name) return false;  // a shell would say "Syntax error" and run nothing
+        // The name is ended in place for DOS and put back; the next redirection may start
+        // right at the character that ended it.
+        const char kept = *p;
+        *p = 0;
+        const bool opened = opensForReading(name);
+        *p = kept;
+        --p;
+        if (!opened) return false;
     }
     return true;
 }

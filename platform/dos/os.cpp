@@ -117,10 +117,10 @@ bool DosOs::findFile(const char* directory, const char* file, char* path, int pa
 }
 
 int DosOs::runInterpreter(const char* path, const char* commandLine) {
-    // As a shell that refuses the redirection ends the line: exit code 1.
-    if (!inputsOpen(commandLine)) return 1;
     CommandTail tail;
     if (!makeTail(tail, " /C ", commandLine)) return -1;
+    // As a shell that refuses the redirection ends the line: exit code 1.
+    if (!inputsOpen(tail)) return 1;
     return runChild(path, tail);
 }
 
