@@ -1,5 +1,6 @@
 #include "platform/dos/terminal.hpp"
 
+#include "console/console.hpp"
 #include "platform/dos/dos.hpp"
 
 namespace dos {
@@ -81,6 +82,7 @@ void DosTerminal::moveCursor(int column, int row) {
 }
 
 void DosTerminal::showCursor(bool visible) {
+    cursorVisible_ = visible;
     Regs r;
     r.ax = 0x0100;
     r.cx = visible ? cursorShape_ : hiddenCursor;
@@ -156,6 +158,14 @@ void DosTerminal::waitTicks(uint32_t start, uint32_t count) {
 }
 
 void DosTerminal::bell() { putChar('\a'); }
+
+void DosTerminal::saveScreen(con::SavedScreen& into) {
+    farCopy(videoSegment_, 0, segmentOf(&into), offsetOf(&into), con::rows * con::columns);
+}
+
+void DosTerminal::restoreScreen(const con::SavedScreen& from) {
+    farCopy(segmentOf(&from), offsetOf(&from), videoSegment_, 0, con::rows * con::columns);
+}
 
 void DosTerminal::endOfInput() {
     for (int row = 0; row < con::rows; ++row)

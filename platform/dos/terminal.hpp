@@ -31,6 +31,13 @@ public:
     uint32_t ticks() override;
     void waitTicks(uint32_t start, uint32_t count) override;
     void bell() override;
+    // The saved screen lies in a DOS block anywhere in memory (DosOs::allocate).
+    void saveScreen(con::SavedScreen& into) override;
+    void restoreScreen(const con::SavedScreen& from) override;
+
+    // After a child, which may have left the cursor on, off or in another shape: the
+    // program's own cursor again.
+    void takeCursorBack() { showCursor(cursorVisible_); }
 
     // Standard input has ended: the screen as at a normal end, then the reason on a line of
     // its own; exit code 1.
@@ -47,6 +54,7 @@ private:
     bool keysFromFile_ = false;      // standard input is a file, not the keyboard
     bool noKeys_ = false;            // standard input is NUL
     bool systemOutput_ = false;
+    bool cursorVisible_ = false;     // as the program last set it
     uint32_t lastTicks_ = 0;         // for the midnight wrap of the BIOS count
     uint32_t tickBase_ = 0;
 

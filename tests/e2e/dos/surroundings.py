@@ -175,11 +175,55 @@ def versions():
     parallel(on_version, table)
 
 
+# ---- what a child leaves behind --------------------------------------------------------------
+
+def child_case(name, leaves, keys, answers=b"", *memory_options):
+    """tolmera with an interpreter that leaves `leaves` behind after every command (CMDDBL
+    with C:\\CMDDO.TXT); every key read, every screen while a command runs and every bell is
+    the memory platform's, cursor included. answers: what the system job's FORMAT reads from
+    the key file after the E (the memory platform's FORMAT reads nothing). Returns the
+    session's key-read screens."""
+    s = cases.session(name, "TOLMERA.COM")
+    try:
+        s.write("CMDDO.TXT", leaves)
+        s.floppy("B", 1440)
+        s.key_file(keys.replace(b"E", b"E" + answers) if answers else keys)
+        cases.run_program(s, "TOLMERA.COM", stdout="OUT.TXT")
+        check(s.exit_code() == 0, f"exit code {s.exit_code()}; standard output {s.read('OUT.TXT')!r}")
+        memory = cases.memory_run("tolmera", keys, *memory_options)
+        screens = dosbox.key_frames(s.screens(), keys)
+        cases.same_screens(memory["reads"], screens, "key reads")
+        # The interpreter's runs (I); the FORMAT double of the system job, run directly (F),
+        # records its own screens.
+        interpreter = [f for f, run in zip(memory["commands"], memory["runs"]) if run[0] == "I"]
+        cases.same_screens(interpreter, dosbox.frames(s.path("CMDSCR.BIN"), "command"), "while a command runs")
+        cases.same_screens(memory["bells"], s.bells(), "at the bells")
+        return screens
+    finally:
+        s.close()
+
+
+def reformat_after_resident():
+    """Three diskettes, each command's interpreter staying resident with 64 KB, then the
+    reformat menu: 192 KB and more are held above the program, but DOS has the 4000 bytes of
+    the saved screen elsewhere, so the menu opens over the main menu and gives it back."""
+    screens = child_case("resident", "resident", b"D3\r" + b"   " + b"G" + ESC + ESC)
+    check(screens[-2].find("R E F O R M A T   M E N U") is not None, "no reformat menu:\n" + screens[-2].text())
+
+
+def cursor_after_child():
+    """Commands that leave the cursor on, as a block: the next insert line, the system job's
+    listing and the menu after it show the cursor as the program had it."""
+    child_case("cursor", "cursor", b"D2\r" + b"  " + b"E" + b" " + ESC, cases.ANSWERS, "--file", "FORMAT.COM")
+
+
 CASES = {
     "answers.unopenable": answers_unopenable,
     "processor.check_first": processor_check_first,
     "processor.older": processor_older,
     "version.each_generation": versions,
+    "reformat.after_resident": reformat_after_resident,
+    "cursor.after_child": cursor_after_child,
 }
 
 if __name__ == "__main__":
