@@ -45,8 +45,9 @@ bool opensForReading(const char* path) {
     return !criticalErrorSince();
 }
 
+// The CR that ends the tail ends a name too.
 bool endsName(char c) {
-    for (const char* q = " \t<>|"; *q; ++q)
+    for (const char* q = " \t<>|\r"; *q; ++q)
         if (c == *q) return true;
     return false;
 }
@@ -54,13 +55,12 @@ bool endsName(char c) {
 }  // namespace
 
 bool inputsOpen(CommandTail& tail) {
-    char* const end = tail.text + tail.length;  // the CR after the text
-    for (char* p = tail.text; p < end; ++p) {
+    for (char* p = tail.text; *p != '\r'; ++p) {
         if (*p != '<') continue;
         do ++p;
         while (*p == ' ' || *p == '\t');
         char* const name = p;
-        while (p < end && !endsName(*p)) ++p;
+        while (!endsName(*p)) ++p;
         if (p == name) return false;  // a shell would say "Syntax error" and run nothing
         // The name is ended in place for DOS and put back; the next redirection may start
         // right at the character that ended it.
