@@ -39,9 +39,15 @@ bool opensForReading(const char* path) {
     clearCriticalError();
     uint16_t handle;
     bool failed;
-    asm volatile("int $0x21" : "=a"(handle), "=@ccc"(failed) : "a"(static_cast<uint16_t>(0x3D00)), "d"(path) : "memory");
+    asm volatile("int $0x21"
+                 : "=a"(handle), "=@ccc"(failed)
+                 : "a"(static_cast<uint16_t>(0x3D00)), "d"(path)
+                 : "memory");
     if (failed) return false;
-    asm volatile("movb $0x3e, %%ah\n\tint $0x21" : "+a"(handle) : "b"(handle) : "memory", "cc");
+    asm volatile("movb $0x3e, %%ah\n\tint $0x21"
+                 : "+a"(handle)
+                 : "b"(handle)
+                 : "memory", "cc");
     return !criticalErrorSince();
 }
 

@@ -180,7 +180,10 @@ void DosTerminal::endAtBreakKey() {
     // As DOS ends a program at a break: its echo through the BIOS, the prompt made usable,
     // and the exit code DOS's termination at a break gives (0).
     for (const char* p = "^C\r\n"; *p; ++p)  // BH 0: page 0, the only one the program draws on
-        asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp" : : "a"(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*p))), "b"(0) : "memory", "cc");
+        asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+                     :
+                     : "a"(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*p))), "b"(0)
+                     : "memory", "cc");
     endAtBreak();
     exitProgram(0);
 }

@@ -37,6 +37,11 @@ extern "C" int main() {
         r.cx = 0x000F;
         dos::int10(r);
     }
-    if (asked(what, "resident")) asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x3100 | (code & 0xFF))), "d"(0x1000));
+    if (asked(what, "resident")) {
+        const uint16_t keep = 0x1000;  // paragraphs: 64 KB
+        asm volatile("int $0x21"
+                     :
+                     : "a"(static_cast<uint16_t>(0x3100 | (code & 0xFF))), "d"(keep));
+    }
     return code;
 }
