@@ -43,12 +43,14 @@ bool opensForReading(const char* path) {
                  : "=a"(handle), "=@ccc"(failed)
                  : "a"(static_cast<uint16_t>(0x3D00)), "d"(path)
                  : "memory");
-    if (failed) return false;
+    // After a critical error answered with Ignore, DOS may report an open that never
+    // happened, with any number as the handle: closing it could close one of ours.
+    if (failed || criticalErrorSince()) return false;
     asm volatile("movb $0x3e, %%ah\n\tint $0x21"
                  : "+a"(handle)
                  : "b"(handle)
                  : "memory", "cc");
-    return !criticalErrorSince();
+    return true;
 }
 
 // The CR that ends the tail ends a name too.

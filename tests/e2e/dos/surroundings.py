@@ -30,6 +30,18 @@ def folder(s):
     os.mkdir(s.path("KELTRO.DAT"))
 
 
+def failing_drive(allowed):
+    """Drive C: fails when the answer file is opened (TRAP: "drive not ready", as a drive that
+    is not there or not ready would on real DOS), with these allowed answers: the program's
+    handler answers Fail where allowed, else Ignore, after which DOSBox opens the file all the
+    same; either way the open counts as failed."""
+    def make(s):
+        s.double("TRAP.COM")
+        return [f"TRAP E C {allowed:02X}"], f"3D C: allowed {allowed:02X} handler program answer " + \
+            ("03" if allowed & 0x08 else "00")
+    return make
+
+
 def unopenable_answers(name, make_unopenable):
     """tolmera D, two diskettes, through DOSBox's own COMMAND, with C:\\KELTRO.DAT that cannot
     be opened. That COMMAND would start FORMAT all the same, with the program's own input
@@ -37,13 +49,15 @@ def unopenable_answers(name, make_unopenable):
     command is not started; each diskette gets the format-error warning of an exit code 1."""
     s = cases.session(f"answers-{name}", "TOLMERA.COM", comspec="Z:\\COMMAND.COM")
     try:
-        make_unopenable(s)
+        before, error = make_unopenable(s) or ([], None)
         s.floppy("B", 1440)
         keys = b"D2\r " + b"k" + b" " + b"k" + ESC
         s.key_file(keys)
-        cases.run_program(s, "TOLMERA.COM")
+        cases.run_program(s, "TOLMERA.COM", extra_before=before)
         check(s.read("FMTLOG.TXT") == b"", f"FORMAT ran: {s.log_lines('FMTLOG.TXT')}")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
+        if error:
+            check(edges.trap_log(s) == [error] * 2, f"critical errors: {edges.trap_log(s)}, expected {error!r} twice")
         screens = s.key_screens()
         check(len(screens) == len(keys), f"{len(screens)} key reads, expected one per key")
         for at in (4, 6):  # the key after each diskette
@@ -56,7 +70,8 @@ def unopenable_answers(name, make_unopenable):
 
 
 def answers_unopenable():
-    parallel(unopenable_answers, [("missing", missing), ("folder", folder)])
+    parallel(unopenable_answers, [("missing", missing), ("folder", folder),
+                                  ("drive-fails", failing_drive(0x38)), ("drive-ignored", failing_drive(0x20))])
 
 
 # ---- the processor and the DOS version ---------------------------------------------------
