@@ -1,5 +1,4 @@
 #include "platform/dos/dos.hpp"
-#include "platform/dos/handlers.hpp"
 #include "platform/dos/os.hpp"
 
 extern "C" uint16_t dos_exec(const char* path, const void* parameterBlock);
@@ -32,55 +31,7 @@ const char* parseFcb(const char* text, Fcb& fcb) {
     return reinterpret_cast<const char*>(static_cast<uintptr_t>(r.si));
 }
 
-// int 21h 3D00h and 3Eh: whether DOS opens the file for reading, by the same path rules as
-// the shell that will open it (drive, folder, name; a device name opens its device). A drive
-// that fails is answered by the program's own critical-error handler and counts as failed.
-bool opensForReading(const char* path) {
-    clearCriticalError();
-    uint16_t handle;
-    bool failed;
-    asm volatile("int $0x21"
-                 : "=a"(handle), "=@ccc"(failed)
-                 : "a"(static_cast<uint16_t>(0x3D00)), "d"(path)
-                 : "memory");
-    // After a critical error answered with Ignore, DOS may report an open that never
-    // happened, with any number as the handle: closing it could close one of ours.
-    if (failed || criticalErrorSince()) return false;
-    asm volatile("movb $0x3e, %%ah\n\tint $0x21"
-                 : "+a"(handle)
-                 : "b"(handle)
-                 : "memory", "cc");
-    return true;
-}
-
-// The CR that ends the tail ends a name too.
-bool endsName(char c) {
-    for (const char* q = " \t<>|\r"; *q; ++q)
-        if (c == *q) return true;
-    return false;
-}
-
 }  // namespace
-
-bool inputsOpen(CommandTail& tail) {
-    for (char* p = tail.text; *p != '\r'; ++p) {
-        if (*p != '<') continue;
-        do ++p;
-        while (*p == ' ' || *p == '\t');
-        char* const name = p;
-        while (!endsName(*p)) ++p;
-        if (p == name) return false;  // a shell would say "Syntax error" and run nothing
-        // The name is ended in place for DOS and put back; the next redirection may start
-        // right at the character that ended it.
-        const char kept = *p;
-        *p = 0;
-        const bool opened = opensForReading(name);
-        *p = kept;
-        --p;
-        if (!opened) return false;
-    }
-    return true;
-}
 
 bool makeTail(CommandTail& tail, const char* prefix, const char* text) {
     size_t n = 0;

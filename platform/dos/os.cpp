@@ -109,7 +109,7 @@ int DosOs::runInterpreter(const char* path, const char* commandLine) {
     CommandTail tail;
     if (!makeTail(tail, " /C ", commandLine)) return -1;
     // As a shell that refuses the redirection ends the line: exit code 1.
-    if (!inputsOpen(tail)) return 1;
+    if (!dos_inputs_open(tail)) return 1;
     return runChild(path, tail);
 }
 
