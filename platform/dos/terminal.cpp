@@ -159,12 +159,21 @@ void DosTerminal::waitTicks(uint32_t start, uint32_t count) {
 
 void DosTerminal::bell() { putChar('\a'); }
 
-void DosTerminal::saveScreen(con::SavedScreen& into) {
-    farCopy(videoSegment_, 0, segmentOf(&into), offsetOf(&into), con::rows * con::columns);
-}
+void DosTerminal::saveScreen(con::SavedScreen& into) { copyScreen(&into, true); }
 
-void DosTerminal::restoreScreen(const con::SavedScreen& from) {
-    farCopy(segmentOf(&from), offsetOf(&from), videoSegment_, 0, con::rows * con::columns);
+void DosTerminal::restoreScreen(const con::SavedScreen& from) { copyScreen(&from, false); }
+
+void DosTerminal::copyScreen(const void* block, bool save) {
+    uint16_t fromSegment = videoSegment_, fromOffset = 0;
+    uint16_t toSegment = segmentOf(block), toOffset = offsetOf(block);
+    if (!save) {
+        const uint16_t segment = fromSegment, offset = fromOffset;
+        fromSegment = toSegment;
+        fromOffset = toOffset;
+        toSegment = segment;
+        toOffset = offset;
+    }
+    farCopy(fromSegment, fromOffset, toSegment, toOffset, con::rows * con::columns);
 }
 
 void DosTerminal::endOfInput() {

@@ -61,6 +61,7 @@ private:
     void readVideoMode();
     void readCursorShape();
     uint8_t nextInputByte();
+    void copyScreen(const void* block, bool save);  // save: from the screen into the block
 };
 
 }  // namespace dos
