@@ -62,10 +62,10 @@ def trap_log(s):
     return s.log_lines("TRAPLOG.TXT")
 
 
-def parallel(function, table):
-    """Runs function for every row of the table at once (each in its own DOSBox); the first
-    failure is reported with its row."""
-    with concurrent.futures.ThreadPoolExecutor(len(table)) as pool:
+def parallel(function, table, at_once=6):
+    """Runs function for every row of the table, at_once rows at a time (each in its own
+    DOSBox, which takes a processor); the first failure is reported with its row."""
+    with concurrent.futures.ThreadPoolExecutor(min(len(table), at_once)) as pool:
         futures = {pool.submit(function, *row): row for row in table}
         for future in concurrent.futures.as_completed(futures):
             try:

@@ -186,6 +186,7 @@ def on_version(version, program):
 
 
 def versions():
+    # Each side of both limits, and the oldest and a newer DOS.
     table = [(v, p) for v in ("2 11", "3 0", "3 10", "4 0", "5 0", "6 22") for p in ("TOLMERA.COM", "KELTA35.COM")]
     parallel(on_version, table)
 
