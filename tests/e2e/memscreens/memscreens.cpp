@@ -246,8 +246,7 @@ int frames(int argc, char** argv) {
             world.codes.push_back(std::atoi(code));
             world.unformatted.resize(world.codes.size() - 1);
             world.unformatted.push_back(code[0] != 0 && code[std::strlen(code) - 1] == 'n');
-        }
-        else if (arg == "--drive" && hasValue) world.drives.push_back(std::atoi(argv[++i]) != 0);
+        } else if (arg == "--drive" && hasValue) world.drives.push_back(std::atoi(argv[++i]) != 0);
         else if (arg == "--output" && hasValue) world.outputs.emplace_back(argv[++i]);
         else if (arg == "--typed" && hasValue) world.typed.emplace_back(argv[++i]);
         else if (arg == "--comspec" && hasValue) world.comspec = argv[++i];
