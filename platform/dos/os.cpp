@@ -172,16 +172,21 @@ bool mediaSerial(char driveLetter, uint32_t& serial) {
 // current drive (or C: when that is the same one). Decided once two drives have answered.
 bool DosOs::serialsProveFormat(char driveLetter) {
     if (realSerials_ < 0) {
-        if (version() < 400) return (realSerials_ = 0);
-        uint16_t ax = 0x1900;
+        uint16_t version = 0x3000, current = 0x1900;
         asm volatile("int $0x21"
-                     : "+a"(ax)
+                     : "+a"(version)
+                     :
+                     : "bx", "cx", "cc");
+        asm volatile("int $0x21"
+                     : "+a"(current)
                      :
                      : "cc");
-        char other = static_cast<char>('A' + static_cast<uint8_t>(ax));
-        if (other == upper(driveLetter)) other = 'C';
+        // The tables name drives in capitals.
+        char other = static_cast<char>('A' + static_cast<uint8_t>(current));
+        if (other == driveLetter) other = 'C';
         uint32_t mine, theirs;
-        if (mediaSerial(driveLetter, mine) && mediaSerial(other, theirs)) realSerials_ = mine != theirs;
+        if (static_cast<uint8_t>(version) < 4) realSerials_ = 0;
+        else if (mediaSerial(driveLetter, mine) && mediaSerial(other, theirs)) realSerials_ = mine != theirs;
     }
     return realSerials_ != 0;
 }
