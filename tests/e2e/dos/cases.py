@@ -148,12 +148,13 @@ def through_dosbox_command():
 
 def dos5_failures():
     """tolmera: exit code 4 gives the format-error warning; a reformat on an unmounted B: gives
-    the drive-not-ready line, one key, then FORMAT all the same."""
+    the drive-not-ready line, one key, then FORMAT all the same, whose 0 leaves the drive
+    without a serial: the format-error warning again, never the removal line."""
     s = session("failures", "TOLMERA.COM")
     try:
         s.floppy("A", 1200)
         s.write("CMDRC.TXT", "4 0")
-        keys = b"D1\r " + b" " + b"Gb1\r " + b" " + ESC
+        keys = b"D1\r " + b" " + b"Gb1\r " + b" " + b"k" + ESC
         s.key_file(keys)
         run_program(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
@@ -164,7 +165,10 @@ def dos5_failures():
         not_ready = screens[10]
         check(not_ready.find("DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY...") == (10, 10),
               "no drive-not-ready line for the unmounted B::\n" + not_ready.text())
-        memory = memory_run("tolmera", keys, "--code", "4", "--code", "0", "--drive", "0")
+        no_serial = screens[11]
+        check(no_serial.find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") == (12, 7),
+              "no format-error warning after a 0 that left B: without a serial:\n" + no_serial.text())
+        memory = memory_run("tolmera", keys, "--code", "4", "--code", "0n", "--drive", "0")
         same_screens(memory["reads"], screens, "key reads")
         same_screens(memory["commands"], dosbox.frames(s.path("CMDSCR.BIN"), "command"), "while FORMAT runs")
         same_screens(memory["bells"], s.bells(), "at the bells")
