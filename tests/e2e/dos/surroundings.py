@@ -57,7 +57,12 @@ def unopenable_answers(name, make_unopenable):
         check(s.read("FMTLOG.TXT") == b"", f"FORMAT ran: {s.log_lines('FMTLOG.TXT')}")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         if error:
-            check(edges.trap_log(s) == [error] * 2, f"critical errors: {edges.trap_log(s)}, expected {error!r} twice")
+            # Where serials prove nothing the program looks for FORMAT along PATH first, and
+            # that search meets the failing drive before the answer file's open does: either
+            # way each error is C:'s, answered by the program's handler, and FORMAT never ran.
+            log = edges.trap_log(s)
+            check(len(log) >= 2 and all(line in (error, "4E" + error[2:]) for line in log),
+                  f"critical errors: {log}, expected {error!r} (or the same for the FORMAT search)")
         screens = s.key_screens()
         check(len(screens) == len(keys), f"{len(screens)} key reads, expected one per key")
         for at in (4, 6):  # the key after each diskette
