@@ -315,32 +315,7 @@ private:
     }
 
     int label() {
-        std::string text;
-        if (req_.label) {
-            text = *req_.label;
-        } else {
-            while (true) {
-                tell("\nVolume label (11 characters, ENTER for none)? ");
-                if (!readAnswer(text)) {
-                    tell("\n");
-                    text.clear();
-                    break;
-                }
-                text = upper(text);
-                // A character DOS refuses asks again, as DOS does. A label DOS would take but
-                // this host cannot write as typed (UTF-8) is left off: the answer is used up
-                // as DOS would use it, so the next answer still meets its own question.
-                if (!validLabelCharacters(text) || (asciiLabel(text) && !validLabel(text))) {
-                    tell("Invalid characters in volume label\n");
-                    continue;
-                }
-                if (!asciiLabel(text)) {
-                    tell("Only ASCII characters can stand in a volume label: no label written.\n");
-                    text.clear();
-                }
-                break;
-            }
-        }
+        std::string text = req_.label ? *req_.label : askVolumeLabel();
         if (text.empty()) return kDone;
         Tool t = onDiskette("mlabel", {}, text);
         if (interruptedBy(t)) return fail(kBreak, "Break");
