@@ -169,7 +169,7 @@ def case_batch_record(launcher):
         record = subprocess.run([launcher, "--work", s.work, "--log"], capture_output=True, text=True, timeout=allow(10))
         check(record.returncode == 0, f"--log: status {record.returncode}: {record.stderr}")
         shown = record.stdout.splitlines()
-        check(len(shown) == 19 and any("  job B, diskette 3/10 (B:): failed, exit code 4, serial " in x for x in shown) and
+        check(len(shown) == 19 and any(x.endswith("  job B, diskette 3/10 (B:): failed, exit code 4") for x in shown) and
               any(x.endswith(f"  FORMAT B: /U on {image}: exit code 4, Write protect error") for x in shown),
               f"--log shows each line in words:\n{record.stdout}")
     finally:
