@@ -19,7 +19,7 @@ void checkDrive(con::Console& con, sys::Services& sys, char drive) {
     con.clearPlain();
 }
 
-void checkDiskette(con::Console& con, sys::Services& sys, char drive) {
+bool checkDiskette(con::Console& con, sys::Services& sys, char drive) {
     const DriveTexts& texts = textsForDrive(drive);
     writeAt(con, disketteCheckLine);
     const bool ready = sys.driveReady(drive);
@@ -34,6 +34,7 @@ void checkDiskette(con::Console& con, sys::Services& sys, char drive) {
         writeAt(con, removePlace, texts.removeLine);
     else
         writeAt(con, composeLine);
+    return ready;
 }
 
 }  // namespace engine

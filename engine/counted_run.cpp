@@ -58,20 +58,46 @@ void showWarning(con::Console& con, const WarningScreen& warning) {
     for (const PlacedText& line : warning.resumeLines) writeAt(con, line);
 }
 
-void judgeDiskette(con::Console& con, sys::Services& sys, const RunTexts& run, const RunRules& rules,
-                   uint8_t exitCode) {
+// What FORMAT left: its exit code, and whether the diskette is proven new.
+struct FormatResult {
+    uint8_t exitCode;
+    bool proven;
+};
+
+// An interpreter may answer 0 for a FORMAT that never ran (not found, no memory to load it, no
+// answer file), so a judged run believes only a diskette whose serial changed. Where serials
+// prove nothing, it at least does not hand the interpreter a FORMAT it cannot find.
+FormatResult runFormat(con::Console& con, sys::Services& sys, const RunTexts& run, bool judged) {
+    const bool bySerial = judged && sys.serialsProveFormat(run.drive);
+    if (judged && !bySerial && !sys.findsProgram(run.commandLine)) return {1, false};
+    uint32_t before = 0;
+    const bool hadSerial = bySerial && sys.volumeSerial(run.drive, before);
+    const uint8_t exitCode = sys.runCommand(run.commandLine);
+    con.resync();
+    if (!bySerial || exitCode != 0) return {exitCode, true};
+    uint32_t after = 0;
+    // A blank diskette had none before: any serial now is new.
+    const bool proven = sys.volumeSerial(run.drive, after) && (!hadSerial || after != before);
+    return {exitCode, proven};
+}
+
+sys::DisketteVerdict judgeDiskette(con::Console& con, sys::Services& sys, const RunTexts& run,
+                                   const RunRules& rules, FormatResult result) {
+    using sys::DisketteVerdict;
     con.clearPlain();
     // Any code but 0 is a diskette that did not get formatted: an interpreter that could not
-    // start (1), a break (3), an error (4) or a FORMAT that declined (5) alike. Calling such a
-    // diskette done would send the operator on with an untouched one.
-    if (rules.testExitCode && exitCode != 0 && run.errorWarning != nullptr) {
+    // start (1), a break (3), an error (4) or a FORMAT that declined (5) alike; so is a
+    // diskette that came back with the serial it had. Calling such a diskette done would send
+    // the operator on with an untouched one.
+    const bool failed = result.exitCode != 0 || !result.proven;
+    if (rules.testExitCode && failed && run.errorWarning != nullptr) {
         showWarning(con, *run.errorWarning);
-        return;
+        return result.exitCode != 0 ? DisketteVerdict::FormatFailed : DisketteVerdict::SerialUnchanged;
     }
     if (rules.verdict == Verdict::DisketteCheck)
-        checkDiskette(con, sys, run.drive);
-    else
-        writeAt(con, rules.closingLine);
+        return checkDiskette(con, sys, run.drive) ? DisketteVerdict::Formatted : DisketteVerdict::NotReadyAfter;
+    writeAt(con, rules.closingLine);
+    return rules.testExitCode ? DisketteVerdict::Formatted : DisketteVerdict::Done;
 }
 
 void finishRun(con::Console& con, const RunTexts& run, const RunRules& rules) {
@@ -89,15 +115,23 @@ void runCounted(con::Console& con, sys::Services& sys, const RunTexts& run, cons
     askCount(con, run.countPrompt, answer);
     if (answer.count < 1) return;
 
+    sys::DisketteReport report{rules.jobLetter, 0, answer.typed, run.drive, 0, sys::DisketteVerdict::Stopped};
     // Counted so that a count of 32767 ends instead of wrapping round to the first diskette.
     for (int16_t diskNumber = 1;; ++diskNumber) {
-        if (!waitForDiskette(con, run, diskNumber)) return;
+        report.diskNumber = diskNumber;
+        if (!waitForDiskette(con, run, diskNumber)) {
+            report.exitCode = 0;
+            report.verdict = sys::DisketteVerdict::Stopped;
+            sys.reportDiskette(report);
+            return;
+        }
         con.clearPlain();
         if (rules.checkDriveFirst) checkDrive(con, sys, run.drive);
         showProgress(con, run, diskNumber, answer.typed);
-        const uint8_t exitCode = sys.runCommand(run.commandLine);
-        con.resync();
-        judgeDiskette(con, sys, run, rules, exitCode);
+        const FormatResult result = runFormat(con, sys, run, rules.testExitCode);
+        report.exitCode = result.exitCode;
+        report.verdict = judgeDiskette(con, sys, run, rules, result);
+        sys.reportDiskette(report);
         con.beep();
         con.pause(run.afterDiskTicks);
         if (diskNumber == answer.count) break;

@@ -17,8 +17,10 @@ enum class Verdict : uint8_t {
 
 // Where the two kinds of run differ.
 struct RunRules {
+    char jobLetter;           // the option letter the run was chosen by, for its reports
     bool checkDriveFirst;     // the drive check before every FORMAT (reformat runs)
-    bool testExitCode;        // false: the exit code is not looked at (classic editions)
+    // false: neither the exit code nor the diskette's serial is looked at (classic editions)
+    bool testExitCode;
     Verdict verdict;
     PlacedText closingLine;   // for Verdict::ClosingLine
     bool showCursorAtEnd;     // a new-diskette run gives the cursor back after its last line

@@ -18,6 +18,7 @@ void runSystemDiskJob(con::Console& con, sys::Services& sys, const Edition& edit
 void runReformatMenu(con::Console& con, sys::Services& sys, const Edition& edition);
 void runReformatJob(con::Console& con, sys::Services& sys, const Edition& edition, const ReformatJob& job);
 void checkDrive(con::Console& con, sys::Services& sys, char drive);
-void checkDiskette(con::Console& con, sys::Services& sys, char drive);
+// true when the diskette was found ready.
+bool checkDiskette(con::Console& con, sys::Services& sys, char drive);
 
 }  // namespace engine

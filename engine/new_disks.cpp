@@ -9,6 +9,7 @@ void runNewDisksJob(con::Console& con, sys::Services& sys, const Edition& editio
     // DOS 3.1 editions trust FORMAT: every diskette ends with the job's "- DONE -" line.
     const bool dos5 = edition.generation == Generation::Dos5;
     runCounted(con, sys, job.run, {
+        .jobLetter = job.letter,
         .checkDriveFirst = false,
         .testExitCode = dos5,
         .verdict = dos5 ? Verdict::DisketteCheck : Verdict::ClosingLine,

@@ -68,6 +68,7 @@ void runReformatMenu(con::Console& con, sys::Services& sys, const Edition& editi
 void runReformatJob(con::Console& con, sys::Services& sys, const Edition& edition, const ReformatJob& job) {
     playTransition(con, edition, &TransitionSet::beforeReformatRun);
     runCounted(con, sys, job.run, {
+        .jobLetter = job.letter,
         .checkDriveFirst = true,
         .testExitCode = true,
         .verdict = job.afterRun == AfterRun::DisketteCheck ? Verdict::DisketteCheck : Verdict::ClosingLine,

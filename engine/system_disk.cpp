@@ -55,7 +55,10 @@ void runSystemDiskJob(con::Console& con, sys::Services& sys, const Edition& edit
         exitCode = sys.runCommand(job.run.commandLine);
         con.resync();
     }
-    showListing(con, sys, edition, job, exitCode == 0);
+    const bool made = exitCode == 0;
+    sys.reportDiskette({job.letter, 1, "", job.run.drive, exitCode,
+                        made ? sys::DisketteVerdict::SystemMade : sys::DisketteVerdict::SystemNotMade});
+    showListing(con, sys, edition, job, made);
 }
 
 }  // namespace engine

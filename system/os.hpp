@@ -57,17 +57,22 @@ public:
     [[noreturn]] virtual void terminate(uint8_t exitCode, const char* message) = 0;
 
     // The volume serial number of the diskette in a drive: true with `serial` set, false when
-    // there is none to be had (no diskette, unreadable, no file system). A FORMAT that really
-    // ran leaves a serial the diskette did not have before, so the engine takes a serial that
-    // did not change as a FORMAT that never ran, whatever the interpreter answered.
-    // `trustworthy` says whether this system's serials prove anything at all (some DOS
-    // emulators answer one fixed serial for every drive).
+    // there is none to be had (no diskette, unreadable, no file system, a DOS 3 diskette). A
+    // FORMAT that really ran leaves a serial the diskette did not have before, so the engine
+    // takes a serial that did not change as a FORMAT that never ran, whatever the interpreter
+    // answered.
     virtual bool volumeSerial(char driveLetter, uint32_t& serial) {
         (void)driveLetter;
         (void)serial;
         return false;
     }
-    virtual bool serialsProveFormat() { return false; }
+    // Whether this system's serials for the drive prove anything at all: some DOS emulators
+    // answer one fixed serial for every drive, and a DOS before 4 has no serials. Where they
+    // do not, the engine falls back to the checks it can make before the interpreter starts.
+    virtual bool serialsProveFormat(char driveLetter) {
+        (void)driveLetter;
+        return false;
+    }
     // One diskette's verdict as the operator was shown it; recorded where the platform keeps a
     // record of the batch (the host's log), nothing elsewhere.
     virtual void reportDiskette(const DisketteReport& report) { (void)report; }

@@ -104,6 +104,12 @@ bool locate(Os& os, const ProgramName& program, char* found) {
 
 }  // namespace
 
+bool Services::findsProgram(const char* commandLine) {
+    const ProgramName program = parseProgramName(commandLine, os_.directorySeparator());
+    char found[maxPath];
+    return program.route == Route::Interpreter || locate(os_, program, found);
+}
+
 uint8_t Services::runProgram(const char* commandLine) {
     const ProgramName program = parseProgramName(commandLine, os_.directorySeparator());
     if (program.route == Route::Interpreter) return runCommand(commandLine);

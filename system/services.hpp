@@ -20,6 +20,13 @@ public:
     // "Path not found." (PATH unset) and "Unable to run " with the line, and exit code 1.
     uint8_t runProgram(const char* commandLine);
     bool driveReady(char driveLetter);
+    // Whether the program a command line names is found the way runProgram and the
+    // interpreter look for it (an internal command always is): where an interpreter may lose
+    // the code of a program it could not find, the program looks first.
+    bool findsProgram(const char* commandLine);
+    bool volumeSerial(char driveLetter, uint32_t& serial) { return os_.volumeSerial(driveLetter, serial); }
+    bool serialsProveFormat(char driveLetter) { return os_.serialsProveFormat(driveLetter); }
+    void reportDiskette(const DisketteReport& report) { os_.reportDiskette(report); }
     void shrinkMemory();
     void* allocateScreen(uint16_t bytes);
     void releaseScreen(void* block);

@@ -27,7 +27,7 @@ inline constexpr std::string_view hostPrefix = "host: ";
 
 // The edition's line, one per diskette judged, and one for an ESC at the insert line:
 // the job's letter, the diskette as N/M (its number and the count as typed), the drive, the
-// exit code, the verdict word, and the serial and label read from the diskette afterwards.
+// exit code, the verdict word, and the serial and label the verdict read after FORMAT.
 enum DisketteField : size_t { dTime, dWord, dJob, dNumber, dDrive, dCode, dVerdict, dSerial, dLabel, disketteFields };
 inline constexpr std::string_view disketteWord = "DISKETTE";
 inline constexpr std::string_view stoppedWord = "STOPPED";
@@ -64,15 +64,18 @@ std::string now();
 
 // The record file KELTRO_LOG names, open for appending: only an absolute path, never through
 // a symbolic link, and only a regular file of this user (made 0600 when missing). -1 when
-// there is none or it is refused; such a log is left alone and the program goes on.
-int openLog();
+// there is none or it is refused; such a log is left alone and the program goes on. When the
+// file could not be opened for a reason of the host (no descriptor left, no space for a new
+// one, no permission), `error` gets its errno, so that the loss can be said.
+int openLog(int* error = nullptr);
 
 // Appends one whole line with O_APPEND, so concurrent writers never interleave. On a short
 // write (a full disk, a file size limit) the part written is cut off again, so the file ends
 // at a line's end as before. Returns 0, or the errno of the failure. Async-signal-safe.
 int appendWhole(int fd, const char* line, size_t size);
 
-// openLog, appendWhole, close: 0 when written or when there is no log to write.
+// openLog, appendWhole, close: 0 when written or when there is no log to write (or one that
+// is refused), else the errno of the failure.
 int append(std::string_view line);
 
 // "<who>: the record in KELTRO_LOG could not be written (<reason>); this line is missing

@@ -12,11 +12,16 @@
 #include "hostdos/format/sysfiles.hpp"
 #include "hostdos/format/tools.hpp"
 
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <csignal>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace hostdos {
 
@@ -45,6 +50,25 @@ const Capacity* layoutOf(const FatInfo& fat) {
     const Capacity* c = capacityByBytes(fat.totalSectors * 512u);
     if (!c || c->heads != fat.heads || c->sectors != fat.sectorsPerTrack) return nullptr;
     return c;
+}
+
+// The serial the new file system gets: eight hex digits from the kernel's random source,
+// never the ones the diskette had. The editions take an unchanged serial for a FORMAT that
+// never ran, and mtools' own choice repeats for two diskettes formatted within one second.
+std::string freshSerial(const std::string& old) {
+    for (uint32_t attempt = 0;; ++attempt) {
+        uint32_t v = 0;
+        if (getrandom(&v, sizeof v, 0) != ssize_t(sizeof v)) {
+            timespec t{};
+            clock_gettime(CLOCK_REALTIME, &t);
+            v = uint32_t(t.tv_nsec) ^ uint32_t(t.tv_sec) * 2654435761u ^ uint32_t(getpid()) << 16 ^ attempt;
+        }
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", unsigned(v));
+        std::string upperOld = old;
+        for (char& c : upperOld) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (upperOld != text) return text;
+    }
 }
 
 std::string driveName(char d) { return std::string(1, char(d - 'A' + 'a')) + ":"; }
@@ -102,11 +126,13 @@ public:
             }
         }
 
+        // Read before anything is written: a new image starts blank.
+        const std::string oldSerial = parseMinfo(onDiskette("minfo", {}, "").output).serial;
         tell(std::string(quick ? "QuickFormatting " : "Formatting ") + cap->dosName + "\n");
         code = quick ? startImage(cap->bytes(), true) : lowLevel(*cap);
         if (code != kDone) return code;
         std::vector<std::string> layout = {"-t", std::to_string(cap->tracks), "-h", std::to_string(cap->heads),
-                                           "-s", std::to_string(cap->sectors)};
+                                           "-s", std::to_string(cap->sectors), "-N", freshSerial(oldSerial)};
         if (!sys.bootSector.empty()) {
             layout.push_back("-B");
             layout.push_back(sys.bootSector);

@@ -142,8 +142,9 @@ void SessionSummary::diskette(const std::string_view* f) {
             // FORMAT's own line is missing only when it could not write it: SIGKILL.
             why = "FORMAT killed by signal " + std::to_string(code - 128) + ", not the diskette's fault";
         } else {
+            // The code tells something only where the verdict rests on it.
             why = verdict->failed ? std::string(verdict->word) : "failed";
-            if (code != 0) why += ", exit code " + std::to_string(code);
+            if (code != 0 && why == "failed") why += ", exit code " + std::to_string(code);
             why += pendingRuns_ == 0 ? " (FORMAT did not run)" : " after FORMAT";
         }
         if (run.failed <= kListedFailures) {
@@ -271,8 +272,8 @@ std::string readableLine(std::string_view line) {
                show(f[ll::fSwitches]) + " on " + show(f[ll::fMedium]) + ": " +
                (f[ll::fOutcome] == ll::okOutcome ? "ok" : "exit code " + show(f[ll::fCode]) + ", " + show(f[ll::fOutcome]));
     case Kind::Diskette: {
-        std::string text = show(f[ll::dTime]) + "  job " + show(f[ll::dJob]) + ", diskette " + show(f[ll::dNumber]) + " in " +
-                           show(f[ll::dDrive]) + ": " + show(f[ll::dVerdict]);
+        std::string text = show(f[ll::dTime]) + "  job " + show(f[ll::dJob]) + ", diskette " + show(f[ll::dNumber]) + " (" +
+                           show(f[ll::dDrive]) + "): " + show(f[ll::dVerdict]);
         if (f[ll::dCode] != "0") text += ", exit code " + show(f[ll::dCode]);
         if (!f[ll::dSerial].empty()) text += ", serial " + show(f[ll::dSerial]);
         if (!f[ll::dLabel].empty()) text += ", label " + show(f[ll::dLabel]);
@@ -303,13 +304,21 @@ int sumUp(int dir, off_t from, const EditionDrives& edition, int status) {
 }
 
 bool printRecord(int dir, const std::string& shown, std::string& error) {
-    return forEachLine(
+    // Written a piece at a time rather than a line at a time: a record of millions of lines.
+    std::string out;
+    bool read = forEachLine(
         dir, "format.log", shown, 0,
-        [](std::string_view line, bool whole) {
+        [&out](std::string_view line, bool whole) {
             if (line.empty() && whole) return;
-            hostdos::say(readableLine(line) + (whole ? "\n" : " ... (cut: longer than any line of the record)\n"));
+            out += readableLine(line) + (whole ? "\n" : " ... (cut: longer than any line of the record)\n");
+            if (out.size() >= 65536) {
+                hostdos::say(out);
+                out.clear();
+            }
         },
         error);
+    hostdos::say(out);
+    return read;
 }
 
 std::string printable(std::string_view text, bool keepLayout) {

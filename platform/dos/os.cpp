@@ -146,6 +146,43 @@ bool DosOs::freeSpace(char driveLetter) {
     return r.ax != 0xFFFF && !criticalErrorSince();
 }
 
+[[gnu::noinline]] bool mediaSerial(char driveLetter, uint32_t& serial);
+
+// Get Media ID (DOS 4 and later). A drive without a diskette, or with an unformatted one, is
+// a critical error, which the program's handler fails: "none", without a prompt. Written
+// without Regs: every byte of the program counts.
+bool DosOs::volumeSerial(char driveLetter, uint32_t& serial) { return mediaSerial(driveLetter, serial); }
+
+bool mediaSerial(char driveLetter, uint32_t& serial) {
+    uint8_t id[25];  // info level, serial, label, file system type
+    uint16_t ax = 0x440D;
+    uint8_t carry;
+    clearCriticalError();
+    asm volatile("int $0x21\n\tsetc %1"
+                 : "+a"(ax), "=qm"(carry)
+                 : "b"(static_cast<uint16_t>(upper(driveLetter) - 'A' + 1)), "c"(0x0866), "d"(id)
+                 : "memory", "cc");
+    if (carry || criticalErrorSince()) return false;
+    __builtin_memcpy(&serial, id + 2, sizeof serial);
+    return true;
+}
+
+// A DOS before 4 has no serials; an emulator may answer one serial for every drive (DOSBox
+// gives 1234h), which two different drives show at once: the drive asked for, and the
+// current drive (or C: when that is the same one). Decided once two drives have answered.
+bool DosOs::serialsProveFormat(char driveLetter) {
+    if (realSerials_ < 0) {
+        if (version() < 400) return (realSerials_ = 0);
+        uint16_t ax = 0x1900;
+        asm volatile("int $0x21" : "+a"(ax) : : "cc");
+        char other = static_cast<char>('A' + static_cast<uint8_t>(ax));
+        if (other == upper(driveLetter)) other = 'C';
+        uint32_t mine, theirs;
+        if (mediaSerial(driveLetter, mine) && mediaSerial(other, theirs)) realSerials_ = mine != theirs;
+    }
+    return realSerials_ != 0;
+}
+
 void DosOs::print(const char* text) { writeText(stdoutHandle, text); }
 
 void DosOs::shrinkMemory() {

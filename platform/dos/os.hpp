@@ -20,6 +20,8 @@ public:
     int runInterpreter(const char* path, const char* commandLine) override;
     int runFile(const char* path, const char* arguments) override;
     bool freeSpace(char driveLetter) override;
+    bool volumeSerial(char driveLetter, uint32_t& serial) override;
+    bool serialsProveFormat(char driveLetter) override;
     void print(const char* text) override;
     void shrinkMemory() override;
     void* allocate(uint16_t bytes) override;
@@ -38,6 +40,8 @@ private:
     // value is copied; two buffers, since a caller may hold PATH while it asks for COMSPEC.
     char values_[2][256] = {};
     uint8_t nextValue_ = 0;
+    // Whether this DOS's serials are real: unknown (-1) until two drives have answered.
+    int8_t realSerials_ = -1;
 };
 
 // The command tail in the PSP's form: a length byte, at most 126 characters, a CR. The

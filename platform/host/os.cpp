@@ -2,6 +2,7 @@
 // the one saved-screen buffer and the end of the program.
 #include "platform/host/os.hpp"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "hosted/write.hpp"
+#include "hostdos/common/logline.hpp"
+#include "platform/host/drive.hpp"
 #include "platform/host/spawn.hpp"
+#include "platform/host/tty.hpp"
 #include "system/text.hpp"
 
 extern char** environ;
@@ -38,6 +42,7 @@ const char* HostOs::environment(const char* name) {
 // A child that may use the terminal: the terminal is handed over around it, whether or not
 // it starts.
 int HostOs::runChild(const char* const* argv) {
+    lastIdDrive_ = 0;  // the child may change any diskette
     terminal_.beforeChild();
     SpawnOptions options;
     options.foreground = true;
@@ -77,6 +82,32 @@ void* HostOs::allocate(uint16_t bytes) {
 
 void HostOs::release(void* block) {
     if (block == screenBlock_) screenHeld_ = false;
+}
+
+void HostOs::reportDiskette(const sys::DisketteReport& r) {
+    namespace ll = hostdos::logline;
+    static_assert(sizeof ll::verdictWords / sizeof ll::verdictWords[0] == size_t(sys::DisketteVerdict::Stopped) + 1,
+                  "a verdict word for every verdict");
+    const bool stopped = r.verdict == sys::DisketteVerdict::Stopped;
+    const std::string typed = r.typedCount ? r.typedCount : "";
+    const std::string number = std::to_string(r.diskNumber) + (typed.empty() ? "" : "/" + typed);
+    const char drive[] = {upper(r.driveLetter), ':', 0};
+    std::string verdict(ll::verdictWords[size_t(r.verdict)].word);
+    if (stopped) verdict += " after " + std::to_string(r.diskNumber - 1) + " of " + typed;
+    // What the diskette holds now, as the verdict read it: the operator can match the line to
+    // the diskette's own.
+    char serial[10] = "";
+    const VolumeId id = !stopped && lastIdDrive_ == upper(r.driveLetter) ? lastId_ : VolumeId{false, 0, {}};
+    if (id.present) snprintf(serial, sizeof serial, "%04X-%04X", unsigned(id.serial >> 16), unsigned(id.serial & 0xFFFF));
+    const std::string line =
+        ll::join({ll::now(), stopped ? ll::stoppedWord : ll::disketteWord, std::string_view(&r.jobLetter, 1), number, drive,
+                  stopped ? std::string() : std::to_string(r.exitCode), verdict, serial, id.label});
+    if (int error = ll::append(line); error != 0) {
+        // Said once the terminal is back: a line written now would land in the menu.
+        std::string note = std::string("the batch record in KELTRO_LOG could not be written (") + strerror(error) +
+                           "); a diskette's line is missing from it";
+        tty::setEndNote(note.c_str());
+    }
 }
 
 void HostOs::terminate(uint8_t exitCode, const char* message) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/host/drive.hpp"
 #include "platform/host/terminal.hpp"
 #include "system/os.hpp"
 
@@ -21,7 +22,9 @@ public:
     bool freeSpace(char driveLetter) override;
     bool volumeSerial(char driveLetter, uint32_t& serial) override;
     // mtools reads the serial FORMAT wrote, and the host's FORMAT writes a new one every time.
-    bool serialsProveFormat() override { return true; }
+    bool serialsProveFormat(char) override { return true; }
+    // A line in the batch record (KELTRO_LOG) beside FORMAT's.
+    void reportDiskette(const sys::DisketteReport& report) override;
     void print(const char* text) override;
     void shrinkMemory() override {}
     void* allocate(uint16_t bytes) override;
@@ -37,6 +40,10 @@ private:
 
     ChildTerminal& terminal_;
     bool toldNoComspec_ = false;
+    // What the last volumeSerial read since the last child ran, for the record's line: the
+    // record never asks a drive itself (a real one takes seconds to answer).
+    VolumeId lastId_{false, 0, {}};
+    char lastIdDrive_ = 0;
     // The saved screen is the program's only allocation: 80x25 cells of two bytes.
     static constexpr uint16_t screenBytes = 4000;
     alignas(16) unsigned char screenBlock_[screenBytes] = {};

@@ -9,6 +9,15 @@ namespace mem {
 
 namespace {
 
+char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The drive a command line works on: the first letter followed by a colon.
+char driveOfLine(const std::string& line) {
+    for (size_t i = 1; i < line.size(); ++i)
+        if (line[i] == ':' && fold(line[i - 1]) >= 'A' && fold(line[i - 1]) <= 'Z') return fold(line[i - 1]);
+    return 0;
+}
+
 bool sameText(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -19,6 +28,13 @@ bool sameText(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+void PrintTo(const Report& r, std::ostream* os) {
+    static const char* const verdicts[] = {"Formatted", "FormatFailed", "NotReadyAfter", "SerialUnchanged",
+                                           "SystemMade", "SystemNotMade", "Done", "Stopped"};
+    *os << "{" << r.jobLetter << " #" << r.diskNumber << " of \"" << r.typedCount << "\" on " << r.driveLetter
+        << ": code " << r.exitCode << ", " << verdicts[static_cast<int>(r.verdict)] << "}";
+}
 
 MemoryOs::MemoryOs(MemoryTerminal& terminal) : terminal_(terminal) {}
 
@@ -44,6 +60,11 @@ MemoryOs& MemoryOs::addFile(const std::string& directory, const std::string& fil
 
 MemoryOs& MemoryOs::reply(int exitCode, std::string output, std::string typed) {
     replies_.push_back(Reply{exitCode, std::move(output), std::move(typed)});
+    return *this;
+}
+
+MemoryOs& MemoryOs::replyWithoutFormat(int exitCode) {
+    replies_.push_back(Reply{exitCode, {}, {}, false});
     return *this;
 }
 
@@ -107,6 +128,8 @@ int MemoryOs::run(CommandRun::Kind kind, const char* path, const char* text) {
         replies_.pop_front();
     }
     runs_.push_back(CommandRun{kind, path, text, r.exitCode});
+    if (r.exitCode == 0 && r.formats)
+        if (const char letter = driveOfLine(text)) serialOf(letter) = nextSerial_++;
     // A program that cannot be started writes nothing; keys typed meanwhile still arrive.
     terminal_.commandRuns(text, r.exitCode < 0 ? std::string_view{} : std::string_view{r.output}, r.typed);
     return r.exitCode;
@@ -129,6 +152,31 @@ bool MemoryOs::freeSpace(char driveLetter) {
     }
     terminal_.queryRuns(std::string("drive ") + driveLetter + (answer ? " ready" : " not ready"));
     return answer;
+}
+
+std::optional<uint32_t>& MemoryOs::serialOf(char letter) {
+    const char drive = fold(letter);
+    const auto it = serials_.find(drive);
+    if (it != serials_.end()) return it->second;
+    // A diskette that was formatted before: a serial no FORMAT of the test gives.
+    return serials_[drive] = 0x0A0B0000u + static_cast<uint8_t>(drive);
+}
+
+MemoryOs& MemoryOs::diskette(char letter, std::optional<uint32_t> serial) {
+    serialOf(letter) = serial;
+    return *this;
+}
+
+bool MemoryOs::volumeSerial(char driveLetter, uint32_t& serial) {
+    serialReads_ += driveLetter;
+    const std::optional<uint32_t> held = serialOf(driveLetter);
+    if (held) serial = *held;
+    return held.has_value();
+}
+
+void MemoryOs::reportDiskette(const sys::DisketteReport& report) {
+    reports_.push_back(Report{report.jobLetter, report.diskNumber, report.typedCount ? report.typedCount : "(null)",
+                              report.driveLetter, report.exitCode, report.verdict});
 }
 
 void MemoryOs::print(const char* text) {

@@ -80,6 +80,28 @@ TEST(FailedDiskette, Dos5NewDiskRunWithCodeZeroChecksTheDiskette) {
     EXPECT_EQ(rig.unusedKeys(), 0u);
 }
 
+// An interpreter that lost FORMAT (not found, no memory to load it) answers 0; the diskette
+// comes back with the serial it had.
+TEST(FailedDiskette, ZeroFromAFormatThatNeverRanWarnsToo) {
+    struct Case {
+        const char* keys;
+        int warningRead;
+        char warningColour;
+    };
+    for (const Case& c : {Case{"D1\r ", 5, 'C'}, Case{"GB1\r ", 6, 'Y'}}) {
+        SCOPED_TRACE(c.keys);
+        ScreenRig rig;
+        rig.keys(c.keys).keys("k").key(con::keyEsc);
+        rig.os().replyWithoutFormat(0);
+        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        const mem::Screen& warning = rig.screenAtRead(c.warningRead);
+        EXPECT_SCREEN(warning, standardWarningScreen);
+        EXPECT_COLOURS(warning, legend, recoloured(standardWarningColours, 'C', c.warningColour));
+        EXPECT_SCREEN(rig.screenAtPause(1), resumeLines);
+        EXPECT_EQ(rig.unusedKeys(), 0u);
+    }
+}
+
 TEST(FailedDiskette, ClassicEditionsEndEveryDisketteWithTheDoneLine) {
     for (int code : {0, 1, 3, 4, 5, 255, -1}) {
         SCOPED_TRACE("exit code " + std::to_string(code));

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <regex>
+
 namespace {
 
 const char* const fakeMinfo = R"(echo "sector size: 512 bytes"
@@ -39,14 +41,16 @@ TEST_F(Device, LegacyFloppyGoesThroughSuperformatThenMformat) {
     Outcome o = w.format({"A:/U"}, kAnswers);
     ASSERT_EQ(o.code, 0) << o.out;
     std::string log = w.standInLog();
-    EXPECT_EQ(log.find("superformat " + node + " hd sect=18 cyl=80\n"), 0u) << log;
-    EXPECT_NE(log.find("mformat -t 80 -h 2 -s 18 a:\n"), std::string::npos) << log;
+    // The serial is read before anything is written, and the new one differs from it.
+    EXPECT_EQ(log.find("minfo a:\nsuperformat " + node + " hd sect=18 cyl=80\n"), 0u) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("\nmformat -t 80 -h 2 -s 18 -N [0-9A-F]{8} a:\n"))) << log;
+    EXPECT_EQ(log.find("-N 12345678"), std::string::npos) << log;
     EXPECT_EQ(log.find("ufiformat"), std::string::npos);
 }
 
 TEST_F(Device, SizesReachSuperformat) {
     w.format({"A:/F:720"}, kAnswers);
-    EXPECT_EQ(w.standInLog().find("superformat " + node + " dd sect=9 cyl=80\n"), 0u) << w.standInLog();
+    EXPECT_NE(w.standInLog().find("\nsuperformat " + node + " dd sect=9 cyl=80\n"), std::string::npos) << w.standInLog();
 }
 
 TEST_F(Device, QuickFormatOfADeviceWritesOnlyTheFileSystem) {
@@ -54,7 +58,7 @@ TEST_F(Device, QuickFormatOfADeviceWritesOnlyTheFileSystem) {
     ASSERT_EQ(o.code, 0) << o.out;
     std::string log = w.standInLog();
     EXPECT_EQ(log.find("superformat"), std::string::npos) << log;
-    EXPECT_NE(log.find("mformat -t 80 -h 2 -s 18 a:\n"), std::string::npos) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("\nmformat -t 80 -h 2 -s 18 -N [0-9A-F]{8} a:\n"))) << log;
 }
 
 TEST_F(Device, FailingSuperformatIsAFatalError) {

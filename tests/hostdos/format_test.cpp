@@ -2,6 +2,7 @@
 #include "onpath.hpp"
 #include "world.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -94,6 +95,25 @@ TEST_F(Format, QuickFormatKeepsTheGeometryAndEmptiesTheDisk) {
     EXPECT_EQ(w.tool({"fsck.fat", "-n", w.image('B')}).code, 0);
     Outcome shown = w.format({"B:/Q/U"}, kAnswers);
     EXPECT_NE(shown.out.find("QuickFormatting 720K\n"), std::string::npos) << shown.out;
+}
+
+// The editions take an unchanged serial for a FORMAT that never ran, so every FORMAT writes
+// one the diskette did not have: reformats of one diskette, and diskettes formatted within
+// the same second (mtools' own choice repeats then), each get a serial of their own.
+TEST_F(Format, EveryFormatWritesASerialOfItsOwn) {
+    auto serial = [&](char drive) {
+        const std::string info = minfo(drive);
+        const size_t at = info.find("serial number: ");
+        return at == std::string::npos ? std::string() : info.substr(at + 15, 8);
+    };
+    std::vector<std::string> seen;
+    for (const char* args : {"B:/U/F:720", "B:/Q/U", "B:/Q/U", "B:/U/F:720", "A:/U", "A:/Q/U"}) {
+        ASSERT_EQ(w.format({args}, kAnswers).code, 0) << args;
+        const std::string now = serial(args[0]);
+        ASSERT_EQ(now.size(), 8u) << args << "\n" << minfo(args[0]);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), now), 0) << args << " repeated the serial " << now;
+        seen.push_back(now);
+    }
 }
 
 TEST_F(Format, QuickFormatOfAnUnformattedDisketteOffersAFullOne) {

@@ -30,9 +30,12 @@ class Session:
         self.sock = os.path.join(self.tmp, "tmux.sock")
         reap_on_exit(self.tmp, self.sock)
         self.launcher, self.args = launcher, args
+        self.env = {}  # set for the launcher alone
 
     def start(self):
-        command = " ".join(shlex.quote(a) for a in [self.launcher, "--work", self.work, *self.args])
+        env = [f"{k}={v}" for k, v in self.env.items()]
+        command = " ".join(shlex.quote(a) for a in [*(["env", *env] if env else []), self.launcher, "--work", self.work,
+                                                    *self.args])
         # The pane stays after the launcher ends, so what it printed last can be read; the
         # terminal's modes before and after and the exit status are written down beside it,
         # the status last, by a rename, so that all three are complete once it is there.
@@ -100,36 +103,139 @@ def case_drive_b_image(launcher):
               f"minfo shows a 1.44 MB file system on the given image:\n{info.stdout}{info.stderr}")
         check(not os.path.exists(os.path.join(s.work, "b.img")), "no b.img is made for a drive given")
         s.keys("Escape")
-        s.wait_for("keltro-run: FORMAT")
+        s.wait_for("keltro-run: job B (1.44M, B:): 1 diskette: 1 formatted")
     finally:
         s.close()
 
 
-def case_format_log(launcher):
-    """A write-protected and a missing diskette: FORMAT's log has a line for each with its
-    reason, and the launcher's summary after the edition names them."""
+def case_batch_record(launcher):
+    """Ten diskettes of tolmera's job B, #3 write-protected and #7's answer file removed: the
+    record holds a line per diskette and FORMAT's line per run, the summary names the two
+    failed diskettes with their causes, and the exit status says a diskette failed."""
     s = Session(launcher, ["tolmera"])
     try:
         s.start()
         s.wait_for(MENU)
-        os.chmod(os.path.join(s.work, "b.img"), 0o444)
-        os.remove(os.path.join(s.work, "a.img"))
-        for letter in ("b", "a"):
-            one_diskette(s, letter)
-            s.wait_for("PRESS ANY KEY TO CONTINUE...", timeout=WAIT + 30)
+        image = os.path.join(s.work, "b.img")
+        answers = os.path.join(s.work, "drive-c", "KELTRO.DAT")
+        kept = open(answers, "rb").read()
+        s.keys("b")
+        s.wait_for("DO YOU WISH TO FORMAT?")
+        s.keys("1", "0", "Enter")
+        for n in range(1, 11):
+            s.wait_for(f"DISKETTE # {n} IN B:", timeout=WAIT + 30)
+            os.chmod(image, 0o444 if n == 3 else 0o644)
+            if n == 7:
+                os.remove(answers)
+            elif not os.path.exists(answers):
+                with open(answers, "wb") as f:
+                    f.write(kept)
             s.keys("k")
-            s.wait_for(MENU, timeout=WAIT + 30)
+            if n in (3, 7):
+                s.wait_for("PRESS ANY KEY TO CONTINUE...", timeout=WAIT + 30)
+                s.keys("k")
+        s.wait_for("1.44 Meg. DISKETTE FORMAT RUN NOW COMPLETE.", timeout=WAIT + 30)
+        s.wait_for(MENU)
         s.keys("Escape")
-        s.wait_for("keltro-run: FORMAT ran 2 times: 0 succeeded, 2 failed.")
+        summary = ("keltro-run: job B (1.44M, B:): 10 diskettes: 8 formatted, 2 failed: #3 write protected, "
+                   "#7 failed, exit code 1 (FORMAT did not run)")
+        status, _, _ = s.status()
+        shown = s.tmux("capture-pane", "-pJ")  # the long line wraps: joined again
+        check(summary in shown, f"the summary names both diskettes and their causes:\n{shown}")
+        check(status == 3, f"exit status 3 when a diskette failed, not {status}")
+
         with open(os.path.join(s.work, "format.log")) as f:
             lines = [line.rstrip("\n").split("\t") for line in f]
-        check(len(lines) == 2 and all(len(f) == 7 and f[1] == "FORMAT" for f in lines),
-              f"two log lines of seven fields: {lines}")
-        check([f[2] for f in lines] == ["B:", "A:"], f"the drives B: then A: in the log: {lines}")
-        check(all(f[5] != "0" and f[6] != "ok" for f in lines), f"both failed, with a reason: {lines}")
-        shown = s.tmux("capture-pane", "-pJ")  # a long reason wraps: joined again
-        for f in lines:
-            check(f"x {f[6]}" in shown, f"the summary names {f[6]!r}:\n{shown}")
+        disks = [f for f in lines if f[1] == "DISKETTE"]
+        runs = [f for f in lines if f[1] == "FORMAT"]
+        check(len(disks) + len(runs) == len(lines), f"only diskette and FORMAT lines: {lines}")
+        check([len(f) for f in disks] == [9] * 10 and [f[3] for f in disks] == [f"{n}/10" for n in range(1, 11)],
+              f"a line of nine fields for each of the ten diskettes, in order: {disks}")
+        verdicts = ["formatted"] * 10
+        verdicts[2] = verdicts[6] = "failed"
+        check([f[6] for f in disks] == verdicts, f"the verdicts as the operator was shown them: {disks}")
+        check(all(f[2] == "B" and f[4] == "B:" for f in disks), f"job B, drive B: {disks}")
+        serials = [f[7] for f in disks if f[6] == "formatted"]
+        check(all(len(x) == 9 and x[4] == "-" for x in serials) and len(set(serials)) == 8,
+              f"each formatted diskette with a serial of its own: {serials}")
+        # #7's FORMAT never started: nine runs, the third refused as write-protected.
+        check(len(runs) == 9 and all(len(f) == 7 for f in runs), f"FORMAT's nine lines of seven fields: {runs}")
+        check([f[6] for f in runs] == ["ok"] * 2 + ["Write protect error"] + ["ok"] * 6,
+              f"FORMAT's outcomes: {[f[6] for f in runs]}")
+        order = [f[1] for f in lines]
+        check(order[:6] == ["FORMAT", "DISKETTE"] * 3 and order[12:14] == ["DISKETTE", "FORMAT"],
+              f"each FORMAT line before its diskette's, none for #7: {order}")
+
+        record = subprocess.run([launcher, "--work", s.work, "--log"], capture_output=True, text=True, timeout=allow(10))
+        check(record.returncode == 0, f"--log: status {record.returncode}: {record.stderr}")
+        shown = record.stdout.splitlines()
+        check(len(shown) == 19 and any(x.endswith("  job B, diskette 3/10 (B:): failed, exit code 4") for x in shown) and
+              any(x.endswith(f"  FORMAT B: /U on {image}: exit code 4, Write protect error") for x in shown),
+              f"--log shows each line in words:\n{record.stdout}")
+    finally:
+        s.close()
+
+
+def case_stopped_run(launcher):
+    """ESC at the second of three insert lines: the record says how far the run got, and a
+    stop is no failure."""
+    s = Session(launcher, ["tolmera"])
+    try:
+        s.start()
+        s.wait_for(MENU)
+        s.keys("b")
+        s.wait_for("DO YOU WISH TO FORMAT?")
+        s.keys("3", "Enter")
+        s.wait_for("DISKETTE # 1 IN B:")
+        s.keys("k")
+        s.wait_for("DISKETTE # 2 IN B:", timeout=WAIT + 30)
+        s.keys("Escape")
+        s.wait_for(MENU)
+        s.keys("Escape")
+        status, _, _ = s.status()
+        shown = s.tmux("capture-pane", "-pJ")
+        check("keltro-run: job B (1.44M, B:): 1 diskette: 1 formatted; stopped after 1 of 3" in shown,
+              f"the summary says where the run stopped:\n{shown}")
+        check(status == 0, f"exit status 0: a stop is no failure, not {status}")
+        with open(os.path.join(s.work, "format.log")) as f:
+            last = f.read().splitlines()[-1].split("\t")
+        check(last[1:] == ["STOPPED", "B", "2/3", "B:", "", "stopped after 1 of 3", "", ""], f"the stop's line: {last}")
+    finally:
+        s.close()
+
+
+def case_killed_format(launcher):
+    """FORMAT killed by a signal it does not expect (SIGUSR2, sent while its verify runs):
+    the image is left as it was, FORMAT's line names the signal as the host's fault, and the
+    summary never blames the diskette."""
+    s = Session(launcher, ["tolmera"])
+    try:
+        tools = os.path.join(s.tmp, "tools")
+        os.mkdir(tools)
+        with open(os.path.join(tools, "mbadblocks"), "w") as f:
+            f.write("#!/bin/sh\nkill -USR2 $PPID\nexit 1\n")
+        os.chmod(os.path.join(tools, "mbadblocks"), 0o755)
+        s.env["PATH"] = tools + ":" + os.environ["PATH"]
+        s.start()
+        s.wait_for(MENU)
+        image = os.path.join(s.work, "b.img")
+        before = open(image, "rb").read()
+        one_diskette(s, "b")
+        s.wait_for("PRESS ANY KEY TO CONTINUE...", timeout=WAIT + 30)
+        s.keys("k")
+        s.wait_for(MENU, timeout=WAIT + 30)
+        s.keys("Escape")
+        status, _, _ = s.status()
+        shown = s.tmux("capture-pane", "-pJ")
+        check("keltro-run: job B (1.44M, B:): 1 diskette: 0 formatted, 1 failed: "
+              "#1 the host's fault, not the diskette's: killed by signal 12" in shown,
+              f"the summary names the host's fault:\n{shown}")
+        check(status == 3, f"exit status 3 when a diskette failed, not {status}")
+        check(open(image, "rb").read() == before, "the image is as it was before FORMAT")
+        with open(os.path.join(s.work, "format.log")) as f:
+            lines = [line.rstrip("\n").split("\t") for line in f]
+        check([f[1] for f in lines] == ["FORMAT", "DISKETTE"] and lines[0][5:] == ["140", "host: killed by signal 12"] and
+              lines[1][5:7] == ["140", "failed"], f"FORMAT's line, then the diskette's: {lines}")
     finally:
         s.close()
 

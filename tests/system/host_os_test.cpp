@@ -422,7 +422,7 @@ TEST_F(VolumeTest, SerialAndLabelAsTheBootSectorHoldsThem) {
         EXPECT_EQ(os_.volumeSerial(c.letter, serial), c.present) << c.letter;
         EXPECT_EQ(serial, c.present ? c.serial : 0xDEADBEEF) << c.letter;
     }
-    EXPECT_TRUE(os_.serialsProveFormat());
+    EXPECT_TRUE(os_.serialsProveFormat('A'));
 }
 
 TEST_F(VolumeTest, ReportsThatAreNoDiskettesGiveNone) {

@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "host"))
 import cases as host  # noqa: E402
 from tmuxpane import Failure, Pane, allow, wait_until  # noqa: E402
+from signals import new_serial_b  # noqa: E402
 
 MENU = "Please Select Option Letter:"
 RETRY = "Select Letter From A thru G:"
@@ -109,7 +110,7 @@ def case_interpreter_waits_for_a_key(pane):
     """An interpreter that waits for a key at the terminal: the program waits with it (its
     progress screen stays), takes none of the keys meant for it, and goes on once it ends."""
     diskette_b(pane, formatted=True)
-    comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\n"
+    comspec = pane.write_script("comspec.sh", "#!/bin/sh\n" + new_serial_b(pane) + "echo $$ > child.pid\n"
                                 "exec dd bs=1 count=1 </dev/tty >got 2>/dev/null\n")
     pane.start(launcher(pane, "tolmera", f"export COMSPEC={shlex.quote(comspec)}"))
     one_diskette_of_720k(pane)

@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "host"))
 import cases as host  # noqa: E402
 import jobs  # noqa: E402
-from signals import alive, formatted_b, launcher, one_diskette_of_720k, pid_in, until  # noqa: E402
+from signals import alive, formatted_b, new_serial_b, launcher, one_diskette_of_720k, pid_in, until  # noqa: E402
 from tmuxpane import Failure, Pane  # noqa: E402
 
 check = host.check
@@ -44,7 +44,7 @@ def tmux_modes(pane):
 def case_modes_put_back(pane):
     """A COMSPEC child switches on the modes that would break the screen: the screens after
     it are the memory platform's, and after the end the terminal has none of them."""
-    comspec = pane.write_script("comspec.sh", f"#!/bin/sh\nprintf '{CHILD_MODES}'\nexit 0\n")
+    comspec = pane.write_script("comspec.sh", f"#!/bin/sh\nprintf '{CHILD_MODES}'\n" + new_serial_b(pane))
     pane.start(launcher(pane, formatted_b(pane) + f"export COMSPEC={shlex.quote(comspec)}"))
     one_diskette_of_720k(pane)
     pane.wait_for(REMOVE, timeout=20, settle=0.05)

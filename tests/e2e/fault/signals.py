@@ -58,6 +58,13 @@ def pid_in(pane, name):
     return until(read, f"the pid in {name}")
 
 
+def new_serial_b(pane):
+    """The shell line that gives b.img a new serial, as a FORMAT that ran does: the editions
+    call a diskette formatted only when its serial changed."""
+    return (f"head -c 4 /dev/urandom | dd of={shlex.quote(pane.path('b.img'))} bs=1 seek=39 conv=notrunc"
+            " status=none\n")
+
+
 def formatted_b(pane):
     image = pane.path("b.img")
     subprocess.run(["mformat", "-i", image, "-C", "-f", "1440", "::"], check=True, capture_output=True,
@@ -264,7 +271,7 @@ def case_stop_and_continue(pane):
     goes on to its end."""
     go = pane.path("go")
     comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\n"
-                                f"while [ ! -e {shlex.quote(go)} ]; do sleep 0.05; done\n")
+                                f"while [ ! -e {shlex.quote(go)} ]; do sleep 0.05; done\n" + new_serial_b(pane))
     run_sh = launcher(pane, formatted_b(pane) + f"export COMSPEC={shlex.quote(comspec)}")
     interactive_shell(pane)
     pane.literal(run_sh)

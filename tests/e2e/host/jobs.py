@@ -60,7 +60,9 @@ with open(place(given) if given else os.devnull, "rb") as i, open(place(output) 
     sys.exit(subprocess.run([program, *words[1:]], stdin=i, stdout=o).returncode)
 '''
 
-# FORMAT: each run takes the first line of its plan, "CODE" or "CODE zero IMAGE".
+# FORMAT: each run takes the first line of its plan, "CODE", "CODE zero IMAGE" (the image
+# left without a file system) or "CODE keep" (the diskette left as it was). A run that ends
+# with 0 otherwise gives the drive's image a new serial, as a FORMAT that ran does.
 FORMAT = r'''#!/bin/sh
 here=$(dirname "$0")
 printf '%s\n' "$*" >> "$here/format.args"
@@ -71,6 +73,9 @@ read code action image < "$here/plan"
 sed -i 1d "$here/plan"
 if [ "$action" = zero ]; then
     rm -f "$here/$image" && truncate -s 1474560 "$here/$image"
+elif [ "$code" = 0 ] && [ "$action" != keep ]; then
+    drive=$(printf '%s' "$1" | cut -c1 | tr 'AB' 'ab')
+    head -c 4 /dev/urandom | dd of="$here/$drive.img" bs=1 seek=39 conv=notrunc status=none
 fi
 exit "$code"
 '''
@@ -190,6 +195,32 @@ def diskette_warning(pane, edition, keys, read, drive, drives):
             "after the warning")
 
 
+WARNING = "WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!"
+
+
+def format_error(pane, edition, keys, read, codes, complete, title):
+    """The format-error warning of a one-diskette run at key read `read`, its resume lines and
+    the completion line, each as the memory platform shows them for the same keys and codes
+    ("0n": a 0 that left the diskette as it was)."""
+    pane.wait_for(WARNING, timeout=10)
+    expect_same_screen(pane, edition, keys, read, codes, "", title)
+    pane.literal("z")
+    closing(pane, [(12, 10, "The number of diskettes to format will continue as before."),
+                   (35, 12, "Please Wait...")], edition, keys + "z", 1, codes, "", "the resume lines")
+    closing(pane, [(23, 7, complete)], edition, keys + "z", 2, codes, "", "the completion line")
+    pane.wait_for(MENU, timeout=10)
+
+
+def release_minfo(pane, nth):
+    """Lets the nth drive query go once it is waiting, and waits until it took the release."""
+    wait_until(lambda: sum(e.startswith("minfo") for e in pane.read("events").splitlines()) >= nth,
+               f"drive query #{nth} to start", 10.0,
+               report=lambda: "the events were " + repr(pane.read("events").splitlines()))
+    open(pane.path("minfo.release"), "w").close()
+    wait_until(lambda: not os.path.exists(pane.path("minfo.release")),
+               f"drive query #{nth} to take its release", 10.0)
+
+
 def expect_same_screen(pane, edition, keys, read, codes, drives, title):
     host.expect_same_screen(pane, edition, keys, read, title, (codes, drives))
 
@@ -220,15 +251,16 @@ def case_two_diskettes(pane):
     pane.wait_for(MENU, timeout=10)
     expect_same_screen(pane, "tolmera", "D2\rxyz", 7, "0,4", "", "the menu after the run")
     expect_runs(pane, "FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", 2)
-    # Exit code 4 is judged without asking the drive.
-    expect_events(pane, ["format B:/U/F:720", "minfo B:", "format B:/U/F:720"])
+    # The serial before each FORMAT, after its 0, then the diskette check; a 4 is judged
+    # without asking the drive again.
+    expect_events(pane, ["minfo B:", "format B:/U/F:720", "minfo B:", "minfo B:", "minfo B:", "format B:/U/F:720"])
     pane.keys("Escape")
     host.expect_exit_screen(pane)
 
 
 def case_not_ready_after_format(pane):
-    """FORMAT ends with 0 but leaves drive B: unreadable: the diskette warning, then the
-    closing line, the completion line and the menu."""
+    """FORMAT ends with 0 but leaves drive B: unreadable: no serial proves the diskette new,
+    so the format-error warning as for a FORMAT that failed, then the run goes on."""
     world(pane, ["0 zero b.img"])
     start(pane, "tolmera")
     pane.wait_for(MENU)
@@ -236,11 +268,41 @@ def case_not_ready_after_format(pane):
     count_answer(pane, "HOW MANY DISKETTES OF 720K", "1")
     pane.wait_for("INSERT 720K DISKETTE # 1")
     pane.literal("x")
-    diskette_warning(pane, "tolmera", "D1\rx", 5, "B", "0")
-    expect_events(pane, ["format B:/U/F:720", "minfo B:"])
-    closing(pane, [(23, 7, COMPLETE_720)], "tolmera", "D1\rxq", 2, "0", "0", "the completion line")
-    pane.wait_for(MENU, timeout=10)
+    format_error(pane, "tolmera", "D1\rx", 5, "0n", COMPLETE_720, "the format-error warning")
+    expect_events(pane, ["minfo B:", "format B:/U/F:720", "minfo B:"])
     expect_runs(pane, "FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", 1)
+    pane.keys("Escape")
+    host.expect_exit_screen(pane)
+
+
+def case_interpreter_answers_zero(pane):
+    """An interpreter that answers 0 without running FORMAT (as one does that cannot find or
+    load it): the diskette kept its serial, so the format-error warning, never the removal
+    line; the diskette is left byte for byte as it was."""
+    for job, keys, count, insert, complete, drive in (
+            ("D", "D1\rx", "HOW MANY DISKETTES OF 720K", "INSERT 720K DISKETTE # 1", COMPLETE_720, "b"),
+            ("G", "Gx1\rx", "DISKETTES DO YOU WISH TO REFORMAT?", "DISKETTE # 1 IN B:",
+             "3½ DISKETTE REFORMAT RUN NOW COMPLETE.", "b")):
+        if job == "D":
+            world(pane, [])
+            pane.write_script("comspec", "#!/bin/sh\nprintf 'comspec %s\\n' \"$*\" >> \"$(dirname \"$0\")/events\"\nexit 0\n")
+            with open(pane.path("b.img"), "rb") as f:
+                image = f.read()
+            start(pane, "tolmera")
+        pane.wait_for(MENU)
+        for key in keys[:-3]:
+            pane.literal(key)
+            if key == "G":
+                pane.wait_for("R E F O R M A T   M E N U")
+        count_answer(pane, count, "1")
+        pane.wait_for(insert)
+        pane.literal("x")
+        read = 5 if job == "D" else 6
+        format_error(pane, "tolmera", keys, read, "0n", complete, f"job {job}: the format-error warning")
+    with open(pane.path("b.img"), "rb") as f:
+        check(f.read() == image, "the diskette in B: changed")
+    expect_events(pane, ["minfo B:", "comspec /C FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", "minfo B:",
+                         "minfo B:", "minfo B:", "comspec /C FORMAT B:/Q/U < C:\\KELTRO.DAT > NUL", "minfo B:"])
     pane.keys("Escape")
     host.expect_exit_screen(pane)
 
@@ -280,8 +342,9 @@ def case_reformat_menu(pane):
     check(pane.text() == before, "after the run the main menu is not as it was:\n" + "\n".join(pane.text()))
     expect_same_screen(pane, "tolmera", keys, len(keys) + 1, "0", "", "the menu after the run")
     expect_runs(pane, "FORMAT B:/Q/U < C:\\KELTRO.DAT > NUL", 1)
-    # The drive check before FORMAT; the two-drive editions end with the removal line alone.
-    expect_events(pane, ["minfo B:", "format B:/Q/U"])
+    # The drive check and the serial before FORMAT, the serial after it; the two-drive
+    # editions end with the removal line alone.
+    expect_events(pane, ["minfo B:", "minfo B:", "format B:/Q/U", "minfo B:"])
     pane.keys("Escape")
     host.expect_exit_screen(pane)
 
@@ -334,7 +397,7 @@ def case_pyrdex_reformat(pane):
     pyrdex_reformat(pane)
     closing(pane, [(25, 10, "REMOVE FORMATTED DISKETTE FROM A:")], "pyrdex", "Ek1\rk", 1, "0", "",
             "a good diskette")
-    expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
+    expect_events(pane, ["minfo A:", "minfo A:", "format A:/Q/U", "minfo A:", "minfo A:"])
     expect_runs(pane, "FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL", 1)
     closing(pane, [(23, 7, "3½ DISKETTE REFORMAT RUN NOW COMPLETE.")], "pyrdex", "Ek1\rk", 2, "0", "",
             "the completion line")
@@ -345,13 +408,13 @@ def case_pyrdex_reformat(pane):
 
 
 def case_pyrdex_reformat_bad_diskette(pane):
+    """FORMAT's 0 on a diskette left without a file system: no serial, the format-error
+    warning (pyrdex checks the diskette only once it is proven new)."""
     world(pane, ["0 zero a.img"])
     pyrdex_reformat(pane)
-    diskette_warning(pane, "pyrdex", "Ek1\rk", 6, "A", "10")
-    expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
-    closing(pane, [(23, 7, "3½ DISKETTE REFORMAT RUN NOW COMPLETE.")], "pyrdex", "Ek1\rkq", 2, "0", "10",
-            "the completion line")
-    pane.wait_for(MENU, timeout=10)
+    format_error(pane, "pyrdex", "Ek1\rk", 6, "0n", "3½ DISKETTE REFORMAT RUN NOW COMPLETE.",
+                 "the format-error warning")
+    expect_events(pane, ["minfo A:", "minfo A:", "format A:/Q/U", "minfo A:"])
     expect_runs(pane, "FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL", 1)
     pane.keys("Escape")
     host.expect_exit_screen(pane)
@@ -359,23 +422,26 @@ def case_pyrdex_reformat_bad_diskette(pane):
 
 def case_check_lines_while_asking(pane):
     """A slow drive: the drive check line, and after FORMAT the diskette check line, stand on
-    the screen while the drive is asked."""
+    the screen while the drive is asked; the serial reads before and after FORMAT between."""
     world(pane, ["0"])
     open(pane.path("minfo.hold"), "w").close()
     pyrdex_reformat(pane)
-    for line in ("■ ■ ■  Checking drive A:  ■ ■ ■", "■ ■ ■  Checking Diskette  ■ ■ ■"):
-        rows = pane.wait_for(line, timeout=10)
-        check(rows[9].startswith(" " * 25 + line), f"{line!r} is not at column 26 of row 10:\n"
-              + "\n".join(rows))
-        open(pane.path("minfo.release"), "w").close()
+    for nth, line in ((1, "■ ■ ■  Checking drive A:  ■ ■ ■"), (2, None), (3, None),
+                      (4, "■ ■ ■  Checking Diskette  ■ ■ ■")):
+        if line:
+            rows = pane.wait_for(line, timeout=10)
+            check(rows[9].startswith(" " * 25 + line), f"{line!r} is not at column 26 of row 10:\n"
+                  + "\n".join(rows))
+        release_minfo(pane, nth)
     pane.wait_for("REMOVE FORMATTED DISKETTE FROM A:", timeout=15)
-    expect_events(pane, ["minfo A:", "format A:/Q/U", "minfo A:"])
+    expect_events(pane, ["minfo A:", "minfo A:", "format A:/Q/U", "minfo A:", "minfo A:"])
 
 
 CASES = {
     "check_lines_while_asking": case_check_lines_while_asking,
     "two_diskettes": case_two_diskettes,
     "not_ready_after_format": case_not_ready_after_format,
+    "interpreter_answers_zero": case_interpreter_answers_zero,
     "reformat_menu": case_reformat_menu,
     "classic_run": case_classic_run,
     "pyrdex_reformat": case_pyrdex_reformat,

@@ -6,16 +6,19 @@
 //       the host end-to-end form: the screen at the N-th key read (1-based), or with N as pN
 //       at the N-th wait on the clock (a pause; what stands while it lasts). CODES: the exit
 //       codes of the commands in order, comma-separated ("0,4"), with COMSPEC set (without
-//       it no command starts and every code is 1); DRIVES: the answers of the drive queries
+//       it no command starts and every code is 1; "0n": 0 from a FORMAT that never ran, the
+//       diskette's serial left as it was); DRIVES: the answers of the drive queries
 //       in order, 1 ready and 0 not ("10"). Later commands give 0, later queries ready.
 //       Prints the 25 rows as UTF-8, a line "--", 25 rows of 80 attributes as two hex digits
 //       each, then "cursor COLUMN ROW VISIBLE" (1-based).
 //
 //   memscreens frames EDITION KEYFILE OUTDIR [--code N]... [--drive 0|1]... [--output TEXT]...
 //                     [--typed TEXT]... [--comspec PATH] [--file NAME]... [--fail-allocation]
+//                     [--no-serials]
 //       the DOS form. --code, --drive, --output and --typed (keys typed while it runs) are
 //       consumed in order by the commands and drive queries of the run; --file names a
-//       program findFile finds in the current directory. COMSPEC is C:\CMDDBL.COM unless told,
+//       program findFile finds in the current directory; --no-serials: the DOS's serials prove
+//       nothing (DOSBox), so FORMAT is looked for before the interpreter starts. COMSPEC is C:\CMDDBL.COM unless told,
 //       PATH is Z:\. Writes OUTDIR/reads.bin (a frame at every key read, the failing read at
 //       the end of the keys included), OUTDIR/commands.bin (a frame at every command),
 //       OUTDIR/bells.bin (a frame at every bell, as the DOS dumper takes one at every bell
@@ -72,6 +75,8 @@ struct World {
     std::optional<std::string> comspec, path;
     std::vector<std::pair<std::string, std::string>> files;  // directory, name
     std::vector<int> codes;
+    std::vector<bool> unformatted;  // per command: answered without touching the diskette
+    bool serials = true;
     std::vector<std::string> outputs, typed;
     std::vector<bool> drives;
     bool failAllocation = false;
@@ -114,9 +119,15 @@ Ending run(const engine::Edition& edition, const World& world, mem::MemoryTermin
     BellWatcher watcher(terminal, world.watchBells);
     con::Console console(world.watchBells ? static_cast<con::Terminal&>(watcher) : terminal);
     sys::Services services(os);
-    for (size_t i = 0; i < world.codes.size() || i < world.outputs.size() || i < world.typed.size(); ++i)
+    for (size_t i = 0; i < world.codes.size() || i < world.outputs.size() || i < world.typed.size(); ++i) {
+        if (i < world.unformatted.size() && world.unformatted[i]) {
+            os.replyWithoutFormat(world.codes[i]);
+            continue;
+        }
         os.reply(i < world.codes.size() ? world.codes[i] : 0, i < world.outputs.size() ? world.outputs[i] : std::string(),
                  i < world.typed.size() ? world.typed[i] : std::string());
+    }
+    os.serialsProve(world.serials);
     for (bool ready : world.drives) os.driveAnswers({ready});
     if (world.comspec) os.setEnvironment("COMSPEC", *world.comspec);
     if (world.path) os.setEnvironment("PATH", *world.path);
@@ -158,11 +169,14 @@ int screen(int argc, char** argv) {
         for (const char* p = argv[5]; *p != '\0';) {
             char* end = nullptr;
             const long code = std::strtol(p, &end, 10);
+            const bool unformatted = end != p && *end == 'n';
+            if (unformatted) ++end;
             if (end == p || (*end != ',' && *end != '\0')) {
                 std::fprintf(stderr, "memscreens: bad exit codes %s\n", argv[5]);
                 return 2;
             }
             world.codes.push_back(static_cast<int>(code));
+            world.unformatted.push_back(unformatted);
             p = *end == ',' ? end + 1 : end;
         }
     }
@@ -209,7 +223,7 @@ void writeFrame(std::ofstream& out, const mem::Screen& s) {
 int framesUsage() {
     std::fprintf(stderr,
                  "usage: memscreens frames EDITION KEYFILE OUTDIR [--code N] [--drive 0|1] "
-                 "[--output TEXT] [--typed TEXT] [--comspec PATH] [--file NAME] [--fail-allocation]\n");
+                 "[--output TEXT] [--typed TEXT] [--comspec PATH] [--file NAME] [--fail-allocation] [--no-serials]\n");
     return 2;
 }
 
@@ -234,6 +248,7 @@ int frames(int argc, char** argv) {
         else if (arg == "--comspec" && hasValue) world.comspec = argv[++i];
         else if (arg == "--file" && hasValue) world.files.emplace_back("", argv[++i]);
         else if (arg == "--fail-allocation") world.failAllocation = true;
+        else if (arg == "--no-serials") world.serials = false;
         else return framesUsage();
     }
     mem::MemoryTerminal terminal;
