@@ -25,7 +25,7 @@ std::string randomBytes(size_t n) {
 // misreading would have written keeps every byte.
 TEST(FormatFiles, NamesMtoolsReadsOtherwiseStillMeanTheFileNamed) {
     struct {
-        const char* image;                   // B:'s file, in the world's folder
+        const char* image;                    // B:'s file, in the world's folder
         std::vector<const char*> neighbours;  // what a misreading would write
     } cases[] = {
         {"w@@1/b.img", {"w"}},
@@ -156,8 +156,11 @@ TEST(FormatFiles, AFileSizeLimitIsTheHostsFault) {
         const char* size;
         bool fits;
     } cases[] = {
-        {"-f 1000", "/F:720", true}, {"-f 1000", "/F:1200", false}, {"-f 1300", "/F:1200", true},
-        {"-f 1300", "/F:1440", false}, {"-f 1000", "/Q", false},
+        {"-f 1000", "/F:720", true},
+        {"-f 1000", "/F:1200", false},
+        {"-f 1300", "/F:1200", true},
+        {"-f 1300", "/F:1440", false},
+        {"-f 1000", "/Q", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.limit) + " " + c.size);
