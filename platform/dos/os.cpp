@@ -174,7 +174,10 @@ bool DosOs::serialsProveFormat(char driveLetter) {
     if (realSerials_ < 0) {
         if (version() < 400) return (realSerials_ = 0);
         uint16_t ax = 0x1900;
-        asm volatile("int $0x21" : "+a"(ax) : : "cc");
+        asm volatile("int $0x21"
+                     : "+a"(ax)
+                     :
+                     : "cc");
         char other = static_cast<char>('A' + static_cast<uint8_t>(ax));
         if (other == upper(driveLetter)) other = 'C';
         uint32_t mine, theirs;
