@@ -185,6 +185,20 @@ TEST(FormatFiles, AFileSizeLimitIsTheHostsFault) {
     }
 }
 
+// A log already past the file size limit: the diskette is formatted all the same, the log
+// is left as it was (no part of a line), FORMAT says so, and its exit status is its own.
+TEST(FormatFiles, ALogPastTheLimitIsLeftWholeAndSaidSo) {
+    World w;
+    w.env["KELTRO_LOG"] = w.dir / "format.log";
+    const std::string earlier = std::string(1100 * 1024 - 1, 'l') + "\n";
+    w.dir.write("format.log", earlier);
+    Outcome o = limited(w, "-f 1000", {"B:/F:720"});
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("the record in KELTRO_LOG could not be written (File too large)"), std::string::npos) << o.out;
+    EXPECT_TRUE(w.dir.read("format.log") == earlier);
+    EXPECT_EQ(w.tool({"fsck.fat", "-n", w.image('B')}).code, 0);
+}
+
 // A full file system (a tmpfs of two pages, which root alone may mount; the stand-in tool
 // cases below show the same for any user): the log says no space, never a bad diskette.
 TEST(FormatFiles, AFullDiskIsTheHostsFault) {
