@@ -212,6 +212,63 @@ def case_format_killed_by_sigusr2(launcher):
         s.close()
 
 
+def case_loop_mounted_image(launcher):
+    """B: is an image that a loop device has mounted (root alone can set one up): FORMAT
+    refuses it before any write, the run warns, and the mount keeps its files."""
+    state = {}
+
+    def run(*argv):
+        return subprocess.run(list(argv), capture_output=True, text=True, timeout=allow(30))
+
+    def undo():
+        if state.get("mount"):
+            run("umount", state["mount"])
+        if state.get("loop"):
+            run("losetup", "--detach", state["loop"])
+
+    def prepare(tmp):
+        image, mount = os.path.join(tmp, "ext2.img"), os.path.join(tmp, "mnt")
+        with open(image, "wb") as f:
+            f.truncate(1474560)
+        check(run("mkfs.ext2", "-q", "-F", image).returncode == 0, "mkfs.ext2 made the file system")
+        attached = run("losetup", "--find", "--show", image)
+        if attached.returncode != 0:
+            raise Skip("no loop device can be attached here: " + attached.stderr.strip())
+        state["loop"] = attached.stdout.strip()
+        os.makedirs(mount)
+        if run("mount", state["loop"], mount).returncode != 0:
+            undo()
+            raise Skip("the loop device cannot be mounted here")
+        state["mount"] = mount
+        with open(os.path.join(mount, "kept.txt"), "w") as f:
+            f.write("the mount's own file")
+        return ["--drive-b", image]
+
+    try:
+        s = Session(launcher, "tolmera", prepare=prepare)
+    except Exception:
+        undo()
+        raise
+    try:
+        s.wait_for(MENU)
+        new_disks_run(s, "d")
+        s.wait_for("PRESS ANY KEY TO CONTINUE...")
+        expect_screen(s, warning_screen())
+        lines = format_lines(s)
+        check(len(lines) == 1 and " is in use (the file behind " + state["loop"] + ", mounted at " in lines[0][6],
+              f"FORMAT's line says the image is in use: {lines}")
+        with open(os.path.join(state["mount"], "kept.txt")) as f:
+            check(f.read() == "the mount's own file", "the mount keeps its file")
+        check(run("umount", state["mount"]).returncode == 0, "the mount is whole and can be unmounted")
+        state["mount"] = None
+        check(run("fsck.ext2", "-n", "-f", state["loop"]).returncode == 0, "fsck.ext2 finds the file system whole")
+        s.keys("k")
+        s.wait_for(MENU)
+    finally:
+        undo()  # before the folder holding the mount is removed
+        s.close()
+
+
 def case_fifo_in_the_drive(launcher):
     """A: becomes a FIFO while the edition runs: the system job's FORMAT refuses it and its
     listing says not ready, without blocking on the FIFO's open; the program goes on."""
