@@ -121,11 +121,15 @@ std::string now() {
     return std::string(out, stampSize);
 }
 
-int openLog() {
+int openLog(int* error) {
     const char* path = std::getenv("KELTRO_LOG");
     if (!path || path[0] != '/') return -1;
     int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        // A link, a FIFO or a folder there is refused, not lost.
+        if (error && errno != ELOOP && errno != ENXIO && errno != EISDIR) *error = errno;
+        return -1;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
@@ -160,9 +164,10 @@ int appendWhole(int fd, const char* line, size_t size) {
 }
 
 int append(std::string_view line) {
-    int fd = openLog();
-    if (fd < 0) return 0;
-    int error = appendWhole(fd, line.data(), line.size());
+    int error = 0;
+    int fd = openLog(&error);
+    if (fd < 0) return error;
+    error = appendWhole(fd, line.data(), line.size());
     ::close(fd);
     return error;
 }

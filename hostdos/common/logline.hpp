@@ -20,15 +20,31 @@ namespace hostdos::logline {
 
 // FORMAT's line, one per run: the outcome is "ok" or the reason it failed, a fault of the
 // host starting with "host: ".
-enum FormatField : size_t { fTime, fWord, fDrive, fMedium, fSwitches, fCode, fOutcome, formatFields };
+enum FormatField : size_t { fTime,
+                            fWord,
+                            fDrive,
+                            fMedium,
+                            fSwitches,
+                            fCode,
+                            fOutcome,
+                            formatFields };
 inline constexpr std::string_view formatWord = "FORMAT";
 inline constexpr std::string_view okOutcome = "ok";
 inline constexpr std::string_view hostPrefix = "host: ";
 
 // The edition's line, one per diskette judged, and one for an ESC at the insert line:
 // the job's letter, the diskette as N/M (its number and the count as typed), the drive, the
-// exit code, the verdict word, and the serial and label read from the diskette afterwards.
-enum DisketteField : size_t { dTime, dWord, dJob, dNumber, dDrive, dCode, dVerdict, dSerial, dLabel, disketteFields };
+// exit code, the verdict word, and the serial and label the verdict read after FORMAT.
+enum DisketteField : size_t { dTime,
+                              dWord,
+                              dJob,
+                              dNumber,
+                              dDrive,
+                              dCode,
+                              dVerdict,
+                              dSerial,
+                              dLabel,
+                              disketteFields };
 inline constexpr std::string_view disketteWord = "DISKETTE";
 inline constexpr std::string_view stoppedWord = "STOPPED";
 
@@ -39,8 +55,14 @@ struct VerdictWord {
     bool failed;
 };
 inline constexpr VerdictWord verdictWords[] = {
-    {"formatted", false},   {"failed", true},          {"not ready", true}, {"serial unchanged", true},
-    {"system made", false}, {"system not made", true}, {"done", false},     {"stopped", false},
+    {"formatted", false},
+    {"failed", true},
+    {"not ready", true},
+    {"serial unchanged", true},
+    {"system made", false},
+    {"system not made", true},
+    {"done", false},
+    {"stopped", false},
 };
 
 // One field's text as the line holds it: leading and trailing blanks and newlines dropped,
@@ -64,15 +86,18 @@ std::string now();
 
 // The record file KELTRO_LOG names, open for appending: only an absolute path, never through
 // a symbolic link, and only a regular file of this user (made 0600 when missing). -1 when
-// there is none or it is refused; such a log is left alone and the program goes on.
-int openLog();
+// there is none or it is refused; such a log is left alone and the program goes on. When the
+// file could not be opened for a reason of the host (no descriptor left, no space for a new
+// one, no permission), `error` gets its errno, so that the loss can be said.
+int openLog(int* error = nullptr);
 
 // Appends one whole line with O_APPEND, so concurrent writers never interleave. On a short
 // write (a full disk, a file size limit) the part written is cut off again, so the file ends
 // at a line's end as before. Returns 0, or the errno of the failure. Async-signal-safe.
 int appendWhole(int fd, const char* line, size_t size);
 
-// openLog, appendWhole, close: 0 when written or when there is no log to write.
+// openLog, appendWhole, close: 0 when written or when there is no log to write (or one that
+// is refused), else the errno of the failure.
 int append(std::string_view line);
 
 // "<who>: the record in KELTRO_LOG could not be written (<reason>); this line is missing

@@ -14,6 +14,7 @@
 #include "hostdos/common/mtoolsrc.hpp"
 #include "platform/host/os.hpp"
 #include "platform/host/spawn.hpp"
+#include "system/text.hpp"
 
 namespace host {
 namespace {
@@ -113,6 +114,8 @@ bool HostOs::freeSpace(char driveLetter) { return runMinfo(terminal_, driveLette
 
 bool HostOs::volumeSerial(char driveLetter, uint32_t& serial) {
     const VolumeId id = readVolumeId(terminal_, driveLetter);
+    lastId_ = id;
+    lastIdDrive_ = sys::text::upper(driveLetter);
     if (id.present) serial = id.serial;
     return id.present;
 }

@@ -42,6 +42,7 @@ const char* HostOs::environment(const char* name) {
 // A child that may use the terminal: the terminal is handed over around it, whether or not
 // it starts.
 int HostOs::runChild(const char* const* argv) {
+    lastIdDrive_ = 0;  // the child may change any diskette
     terminal_.beforeChild();
     SpawnOptions options;
     options.foreground = true;
@@ -93,10 +94,10 @@ void HostOs::reportDiskette(const sys::DisketteReport& r) {
     const char drive[] = {upper(r.driveLetter), ':', 0};
     std::string verdict(ll::verdictWords[size_t(r.verdict)].word);
     if (stopped) verdict += " after " + std::to_string(r.diskNumber - 1) + " of " + typed;
-    // What the diskette holds now: the operator can match the line to the diskette's own.
+    // What the diskette holds now, as the verdict read it: the operator can match the line to
+    // the diskette's own.
     char serial[10] = "";
-    VolumeId id{false, 0, {}};
-    if (!stopped) id = readVolumeId(terminal_, r.driveLetter);
+    const VolumeId id = !stopped && lastIdDrive_ == upper(r.driveLetter) ? lastId_ : VolumeId{false, 0, {}};
     if (id.present) snprintf(serial, sizeof serial, "%04X-%04X", unsigned(id.serial >> 16), unsigned(id.serial & 0xFFFF));
     const std::string line =
         ll::join({ll::now(), stopped ? ll::stoppedWord : ll::disketteWord, std::string_view(&r.jobLetter, 1), number, drive,

@@ -5,6 +5,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/host/drive.hpp"
 #include "platform/host/terminal.hpp"
 #include "system/os.hpp"
 
@@ -39,6 +40,10 @@ private:
 
     ChildTerminal& terminal_;
     bool toldNoComspec_ = false;
+    // What the last volumeSerial read since the last child ran, for the record's line: the
+    // record never asks a drive itself (a real one takes seconds to answer).
+    VolumeId lastId_{false, 0, {}};
+    char lastIdDrive_ = 0;
     // The saved screen is the program's only allocation: 80x25 cells of two bytes.
     static constexpr uint16_t screenBytes = 4000;
     alignas(16) unsigned char screenBlock_[screenBytes] = {};

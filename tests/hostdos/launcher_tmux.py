@@ -172,9 +172,37 @@ def case_batch_record(launcher):
         record = subprocess.run([launcher, "--work", s.work, "--log"], capture_output=True, text=True, timeout=allow(10))
         check(record.returncode == 0, f"--log: status {record.returncode}: {record.stderr}")
         shown = record.stdout.splitlines()
-        check(len(shown) == 19 and any("  job B, diskette 3/10 (B:): failed, exit code 4, serial " in x for x in shown) and
+        check(len(shown) == 19 and any(x.endswith("  job B, diskette 3/10 (B:): failed, exit code 4") for x in shown) and
               any(x.endswith(f"  FORMAT B: /U on {image}: exit code 4, Write protect error") for x in shown),
               f"--log shows each line in words:\n{record.stdout}")
+    finally:
+        s.close()
+
+
+def case_stopped_run(launcher):
+    """ESC at the second of three insert lines: the record says how far the run got, and a
+    stop is no failure."""
+    s = Session(launcher, ["tolmera"])
+    try:
+        s.start()
+        s.wait_for(MENU)
+        s.keys("b")
+        s.wait_for("DO YOU WISH TO FORMAT?")
+        s.keys("3", "Enter")
+        s.wait_for("DISKETTE # 1 IN B:")
+        s.keys("k")
+        s.wait_for("DISKETTE # 2 IN B:", timeout=WAIT + 30)
+        s.keys("Escape")
+        s.wait_for(MENU)
+        s.keys("Escape")
+        status, _, _ = s.status()
+        shown = s.tmux("capture-pane", "-pJ")
+        check("keltro-run: job B (1.44M, B:): 1 diskette: 1 formatted; stopped after 1 of 3" in shown,
+              f"the summary says where the run stopped:\n{shown}")
+        check(status == 0, f"exit status 0: a stop is no failure, not {status}")
+        with open(os.path.join(s.work, "format.log")) as f:
+            last = f.read().splitlines()[-1].split("\t")
+        check(last[1:] == ["STOPPED", "B", "2/3", "B:", "", "stopped after 1 of 3", "", ""], f"the stop's line: {last}")
     finally:
         s.close()
 

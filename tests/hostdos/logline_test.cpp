@@ -30,7 +30,7 @@ TEST(LogLine, FieldsHoldOneLineOfPrintableText) {
         {"\r\x7f", "\\x0d\\x7f"},
         {"\xc2\x9b"
          "31m",
-         "\\x9b31m"},                                                // a C1 CSI in UTF-8
+         "\\x9b31m"},                                            // a C1 CSI in UTF-8
         {"caf\xc3\xa9 /w@@1/b.img", "caf\xc3\xa9 /w@@1/b.img"},  // letters and odd paths stay
         {"", ""},
     };
@@ -135,6 +135,35 @@ TEST(LogLine, ALineThatDoesNotFitLeavesTheFileAsItWas) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "EFBIG for the long line, 0 for the short one";
     EXPECT_EQ(dir.read("log"), before + "x\n");
+}
+
+// Refused logs are left alone without a word; a log the host could not open is a loss to say.
+TEST(LogLine, ALogTheHostCannotOpenIsALossNotARefusal) {
+    TempDir dir;
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (dir / "link").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ::mkdir((dir / "folder").c_str(), 0700);
+    for (const char* refused : {"link", "fifo", "folder"}) {
+        ::setenv("KELTRO_LOG", (dir / refused).c_str(), 1);
+        EXPECT_EQ(ll::append("x\n"), 0) << refused;
+    }
+    ::setenv("KELTRO_LOG", (dir / "no such folder/log").c_str(), 1);
+    EXPECT_EQ(ll::append("x\n"), ENOENT);
+    ::unsetenv("KELTRO_LOG");
+    EXPECT_EQ(ll::append("x\n"), 0) << "no log asked for";
+
+    // With every descriptor taken, as under ulimit -n.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("KELTRO_LOG", (dir / "log").c_str(), 1);
+        while (::dup(0) >= 0) {
+        }
+        ::_exit(ll::append("x\n") == EMFILE ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "EMFILE said";
 }
 
 }  // namespace

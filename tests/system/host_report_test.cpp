@@ -72,20 +72,30 @@ protected:
     host::HostOs os_{terminal_};
 };
 
-TEST_F(ReportTest, EachVerdictIsALineWithWhatTheDisketteCarries) {
+// The serial and label are the ones the verdict read after FORMAT: the record never asks a
+// drive of its own (a real drive takes seconds), and never gives what was read before a
+// command that may have changed the diskette, or from another drive.
+TEST_F(ReportTest, EachVerdictIsALineWithWhatTheVerdictRead) {
     using V = sys::DisketteVerdict;
+    uint32_t serial = 0;
+    auto command = [this] { ASSERT_EQ(os_.runFile("/bin/true", ""), 0); };
+    ASSERT_TRUE(os_.volumeSerial('b', serial));
     os_.reportDiskette({'B', 1, "10", 'b', 0, V::Formatted});
-    os_.reportDiskette({'B', 2, "10", 'B', 4, V::FormatFailed});
-    os_.reportDiskette({'B', 3, "10", 'B', 0, V::SerialUnchanged});
-    os_.reportDiskette({'B', 4, "10", 'B', 0, V::NotReadyAfter});
-    std::filesystem::remove(dir_ + "/b.img");  // what a drive without a diskette gives
-    os_.reportDiskette({'C', 1, "", 'B', 4, V::SystemNotMade});
+    os_.reportDiskette({'B', 2, "10", 'B', 0, V::SerialUnchanged});  // read once, told twice
+    command();
+    os_.reportDiskette({'B', 3, "10", 'B', 4, V::FormatFailed});  // judged on its code alone
+    ASSERT_TRUE(os_.volumeSerial('B', serial));
+    command();
+    os_.reportDiskette({'B', 4, "10", 'B', 0, V::NotReadyAfter});  // read before the command
+    ASSERT_FALSE(os_.volumeSerial('A', serial));
+    os_.reportDiskette({'C', 1, "", 'B', 4, V::SystemNotMade});  // read on another drive
+    ASSERT_TRUE(os_.volumeSerial('B', serial));
     os_.reportDiskette({'B', 5, "10", 'B', 0, V::Stopped});
     const std::vector<std::vector<std::string>> expected = {
         {"DISKETTE", "B", "1/10", "B:", "0", "formatted", "1A2B-3C4D", "KELTRO"},
-        {"DISKETTE", "B", "2/10", "B:", "4", "failed", "1A2B-3C4D", "KELTRO"},
-        {"DISKETTE", "B", "3/10", "B:", "0", "serial unchanged", "1A2B-3C4D", "KELTRO"},
-        {"DISKETTE", "B", "4/10", "B:", "0", "not ready", "1A2B-3C4D", "KELTRO"},
+        {"DISKETTE", "B", "2/10", "B:", "0", "serial unchanged", "1A2B-3C4D", "KELTRO"},
+        {"DISKETTE", "B", "3/10", "B:", "4", "failed", "", ""},
+        {"DISKETTE", "B", "4/10", "B:", "0", "not ready", "", ""},
         {"DISKETTE", "C", "1", "B:", "4", "system not made", "", ""},
         {"STOPPED", "B", "5/10", "B:", "", "stopped after 4 of 10", "", ""},
     };

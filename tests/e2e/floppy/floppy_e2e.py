@@ -25,7 +25,13 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix="floppy-e2e-")
         self.work = os.path.join(self.tmp, work)
         # Files the launcher must find at its start, and the options that name them.
-        args = list(args) + (prepare(self.tmp) or [] if prepare else [])
+        try:
+            args = list(args) + ((prepare(self.tmp) or []) if prepare else [])
+        except BaseException:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            raise
+        if callable(env):
+            env = env()  # once prepare has made what it names
         self.sock = os.path.join(self.tmp, "tmux.sock")
         reap_on_exit(self.tmp, self.sock)
         self.mark = os.path.realpath(self.tmp)
