@@ -5,9 +5,16 @@
 # made at the end of the top directory, once console/, system/, engine/ and editions/ have
 # declared their libraries: the DOS build compiles exactly those libraries' sources, with the
 # DOS flags, so it is also the guard that keeps the portable code freestanding. Each program
-# is linked twice: once whole (no garbage collection), so that an undefined symbol anywhere in
-# the portable code fails the build even in a function nothing calls yet, and once with
-# --gc-sections for the program itself; both are checked for undefined and weak symbols.
+# is linked twice: once whole (no garbage collection, no link-time optimisation), so that an
+# undefined symbol anywhere in the portable code fails the build even in a function nothing
+# calls yet, and once optimised as one whole program for the program itself; both are checked
+# for undefined and weak symbols.
+#
+# The program link optimises across files (-flto): the edition's table is a constant the
+# optimiser sees through, so what no job of the table can reach (the reformat menu and the
+# checks in the classic editions, the transitions in every edition but keltro) is never
+# compiled into the program, and the calls that remain are specialised for that one table.
+# The objects carry ordinary code as well (-ffat-lto-objects) for the whole link.
 include_guard(GLOBAL)
 
 # The stack of each program, in bytes: the deepest run measured (system job, reformat run,
@@ -30,13 +37,16 @@ set(DOS_CXX_FLAGS
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
   -fno-threadsafe-statics -ffunction-sections -fdata-sections
   -mregparm=3 -mpreferred-stack-boundary=2 -malign-data=abi)
+# -Oz: -Os plus the shorter instruction forms (push/pop of small constants and the like).
+set(DOS_OPTIMISE -Oz)
+set(DOS_LTO_FLAGS -flto=auto -ffat-lto-objects)
 
 # The deliverables and their program names (EDITION_DOS_<edition>, 8.3).
 include(${CMAKE_CURRENT_LIST_DIR}/editions.cmake)
 
 function(dos_object_library name)
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${ARGN})
-  target_compile_options(${name} PRIVATE ${DOS_CXX_FLAGS})
+  target_compile_options(${name} PRIVATE ${DOS_CXX_FLAGS} ${DOS_OPTIMISE} ${DOS_LTO_FLAGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_include_directories(${name} SYSTEM PRIVATE ${DOS_SOURCE}/sysinc)
 endfunction()
@@ -71,10 +81,14 @@ function(dos_program)
   endforeach()
   set(ld_common -m elf_i386 -T ${DOS_SOURCE}/com.ld --no-undefined --no-warn-rwx-segments
     -nostdlib --defsym=STACK_SIZE=${DOS_STACK_SIZE})
+  # The optimised link goes through the compiler driver, which runs the link-time optimiser
+  # with the compile flags and hands its output to ld.
+  list(TRANSFORM ld_common PREPEND "-Wl," OUTPUT_VARIABLE lto_ld)
   add_custom_command(OUTPUT ${base}.COM ${base}.elf ${base}.map ${base}.SIZ
     COMMAND ${CMAKE_COMMAND} -E make_directory ${P_OUTPUT}
     COMMAND ${DOS_LD} ${ld_common} --defsym=DOS_WHOLE_LINK=1 -o ${base}.whole.elf ${objects}
-    COMMAND ${DOS_LD} ${ld_common} --gc-sections -Map=${base}.map -o ${base}.elf ${objects}
+    COMMAND ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} ${DOS_OPTIMISE} -flto=auto -nostdlib -static
+      -no-pie ${lto_ld} -Wl,--build-id=none -Wl,--gc-sections -Wl,-Map=${base}.map -o ${base}.elf ${objects}
     COMMAND ${CMAKE_COMMAND} -DNM=${DOS_NM} -DOBJCOPY=${DOS_OBJCOPY} -DWHOLE=${base}.whole.elf
       -DELF=${base}.elf -DOUT=${base}.COM -DREPORT=${base}.SIZ
       -P ${CMAKE_SOURCE_DIR}/cmake/dos-finish.cmake
@@ -94,7 +108,9 @@ function(dos_build)
 
   dos_object_library(dos_runtime ${DOS_SOURCE}/runtime.cpp)
   # Keep the loops of memcpy and friends from being turned back into calls to themselves.
-  target_compile_options(dos_runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-patterns)
+  # Kept out of the link-time optimiser too: the calls GCC itself emits must find them as they
+  # are.
+  target_compile_options(dos_runtime PRIVATE -fno-builtin -fno-tree-loop-distribute-patterns -fno-lto)
   dos_object_library(dos_platform ${DOS_SOURCE}/terminal.cpp ${DOS_SOURCE}/video.cpp ${DOS_SOURCE}/os.cpp
     ${DOS_SOURCE}/handlers.cpp ${DOS_SOURCE}/exec.cpp)
 
