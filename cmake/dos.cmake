@@ -36,7 +36,9 @@ set(DOS_CXX_FLAGS
   -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
   -fno-threadsafe-statics -ffunction-sections -fdata-sections
-  -mregparm=3 -mpreferred-stack-boundary=2 -malign-data=abi)
+  -mregparm=3 -mpreferred-stack-boundary=2 -malign-data=abi
+  # Texts stored coded (console/coded.hpp): they are most of a program's constant data.
+  -DCONSOLE_CODED_TEXTS)
 # -Oz: -Os plus the shorter instruction forms (push/pop of small constants and the like).
 set(DOS_OPTIMISE -Oz)
 set(DOS_LTO_FLAGS -flto=auto -ffat-lto-objects)

@@ -95,7 +95,7 @@ void runCounted(con::Console& con, sys::Services& sys, const RunTexts& run, cons
         con.clearPlain();
         if (rules.checkDriveFirst) checkDrive(con, sys, run.drive);
         showProgress(con, run, diskNumber, answer.typed);
-        const uint8_t exitCode = sys.runCommand(run.commandLine);
+        const uint8_t exitCode = sys.runCommand(con::coded::PlainText(run.commandLine).get());
         con.resync();
         judgeDiskette(con, sys, run, rules, exitCode);
         con.beep();
