@@ -1,6 +1,6 @@
 # After the two links of a DOS program: fail on any undefined or weak symbol, cut the binary
 # out of the ELF file and report its file size and resident size.
-#   -DNM -DOBJCOPY -DWHOLE (link without garbage collection) -DELF -DOUT -DREPORT
+#   -DNM -DOBJCOPY -DWHOLE (link without garbage collection) -DELF -DOUT -DREPORT -DMARGIN
 foreach(elf IN ITEMS "${WHOLE}" "${ELF}")
   execute_process(COMMAND ${NM} ${elf} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -27,7 +27,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 execute_process(COMMAND ${NM} ${ELF} OUTPUT_VARIABLE symbols)
-foreach(sym __shrink_paras __stack_top __bss_end __image_end)
+foreach(sym __shrink_paras __stack_bottom __stack_top __bss_end __image_end)
   if(symbols MATCHES "([0-9a-f]+) [A-Za-z] ${sym}\n")
     math(EXPR ${sym} "0x${CMAKE_MATCH_1}")
   else()
@@ -45,4 +45,7 @@ string(REGEX REPLACE "([0-9])$" ".\\1" resident_kib "${resident_kib10}")
 message(NOTICE "${name}: file ${file_size} bytes (${file_kib} KiB), resident ${resident} bytes "
   "(${resident_kib} KiB: ${__shrink_paras} paragraphs kept by the shrink + the 4000-byte saved screen), "
   "stack ${stack} bytes")
-file(WRITE ${REPORT} "file=${file_size}\nshrink_paras=${__shrink_paras}\nresident=${resident}\nstack=${stack}\n")
+# The stack's place in the segment and the margin its deepest measured use must stay clear of,
+# for the DOSBox cases' check.
+file(WRITE ${REPORT} "file=${file_size}\nshrink_paras=${__shrink_paras}\nresident=${resident}\nstack=${stack}\n"
+  "stack_bottom=${__stack_bottom}\nstack_top=${__stack_top}\nstack_margin=${MARGIN}\n")

@@ -17,9 +17,16 @@
 # The objects carry ordinary code as well (-ffat-lto-objects) for the whole link.
 include_guard(GLOBAL)
 
-# The stack of each program, in bytes: the deepest run measured (system job, reformat run,
-# keltro's transitions) used 1,782.
-set(DOS_STACK_SIZE 8192)
+# The stack of each program, in bytes, sized from its measured use. Every DOSBox case that runs
+# a program reads how deep its stack went (RUNNER paints the memory first, tests/e2e/dos) and
+# fails when a run reaches into the margin: the room kept for what no DOSBox run shows, the
+# hardware interrupt handlers and the resident programs chained to them, which run on whatever
+# stack is current, and DOS and the BIOS, which push the caller's registers and do part of
+# their work on the caller's stack. 2 KiB is the usual allowance for those. The deepest case
+# measured, the system job (its command line expanded on the stack, then the program search),
+# used 2,016 bytes; the rest above it, about 1 KiB, is room for the code still to come.
+set(DOS_STACK_SIZE 5120)
+set(DOS_STACK_MARGIN 2048)
 find_program(DOS_AS as REQUIRED)
 find_program(DOS_LD ld REQUIRED)
 find_program(DOS_OBJCOPY objcopy REQUIRED)
@@ -73,16 +80,20 @@ function(dos_sources_of target out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# dos_program(NAME file OUTPUT dir OBJECTS asm objects... LIBRARIES object libraries...)
+# dos_program(NAME file OUTPUT dir [STACK bytes] OBJECTS asm objects... LIBRARIES object libraries...)
 function(dos_program)
-  cmake_parse_arguments(P "" "NAME;OUTPUT" "OBJECTS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(P "" "NAME;OUTPUT;STACK" "OBJECTS;LIBRARIES" ${ARGN})
+  if(NOT P_STACK)
+    # The test programs keep a roomy stack: nothing measures theirs.
+    set(P_STACK 8192)
+  endif()
   set(base ${P_OUTPUT}/${P_NAME})
   set(objects ${P_OBJECTS})
   foreach(lib IN LISTS P_LIBRARIES)
     list(APPEND objects $<TARGET_OBJECTS:${lib}>)
   endforeach()
   set(ld_common -m elf_i386 -T ${DOS_SOURCE}/com.ld --no-undefined --no-warn-rwx-segments
-    -nostdlib --defsym=STACK_SIZE=${DOS_STACK_SIZE})
+    -nostdlib --defsym=STACK_SIZE=${P_STACK})
   # The optimised link goes through the compiler driver, which runs the link-time optimiser
   # with the compile flags and hands its output to ld.
   list(TRANSFORM ld_common PREPEND "-Wl," OUTPUT_VARIABLE lto_ld)
@@ -92,7 +103,7 @@ function(dos_program)
     COMMAND ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} ${DOS_OPTIMISE} -flto=auto -nostdlib -static
       -no-pie ${lto_ld} -Wl,--build-id=none -Wl,--gc-sections -Wl,-Map=${base}.map -o ${base}.elf ${objects}
     COMMAND ${CMAKE_COMMAND} -DNM=${DOS_NM} -DOBJCOPY=${DOS_OBJCOPY} -DWHOLE=${base}.whole.elf
-      -DELF=${base}.elf -DOUT=${base}.COM -DREPORT=${base}.SIZ
+      -DELF=${base}.elf -DOUT=${base}.COM -DREPORT=${base}.SIZ -DMARGIN=${DOS_STACK_MARGIN}
       -P ${CMAKE_SOURCE_DIR}/cmake/dos-finish.cmake
     DEPENDS ${P_OBJECTS} ${P_LIBRARIES} ${objects} ${DOS_SOURCE}/com.ld
       ${CMAKE_SOURCE_DIR}/cmake/dos-finish.cmake
@@ -159,7 +170,7 @@ function(dos_build)
     dos_object_library(dos_edition_${id} ${sources} ${EDITION_MAIN_${edition}})
     # A job carries only the fields of its kind, as in the tables' own build.
     target_compile_options(dos_edition_${id} PRIVATE ${PORTABLE_WARNINGS} -Wno-missing-field-initializers)
-    dos_program(NAME ${EDITION_DOS_${edition}} OUTPUT ${DOS_OUT} OBJECTS ${start_objects}
+    dos_program(NAME ${EDITION_DOS_${edition}} OUTPUT ${DOS_OUT} STACK ${DOS_STACK_SIZE} OBJECTS ${start_objects}
       LIBRARIES dos_edition_${id} dos_glue dos_engine dos_system_portable dos_console
         dos_platform dos_runtime)
     list(APPEND editions_built ${DOS_OUT}/${EDITION_DOS_${edition}}.COM)

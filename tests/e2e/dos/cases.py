@@ -82,9 +82,23 @@ def session(name, program, comspec="C:\\CMDDBL.COM"):
     return s
 
 
-def run_program(s, program, extra_before=(), stdout=None, machine="svga_s3"):
+def run_program(s, program, extra_before=(), stdout=None, machine="svga_s3", runs=True):
+    """runs=False: the program is expected to be refused before its stack is set up."""
     lines = [f"SET COMSPEC={s.comspec}", *extra_before, "KEYDUMP", f"RUNNER {program} < KEYS.TXT" + (f" > {stdout}" if stdout else "")]
     s.run(lines, machine=machine)
+    if runs:
+        check_stack(s, program)
+
+
+def check_stack(s, program):
+    """The run kept clear of the stack's margin, the room left for interrupt handlers and for
+    DOS and the BIOS working on the program's stack, which no DOSBox run shows."""
+    used = dosbox.stack_use(s, program)
+    sizes = dosbox.size_report(BUILD, program)
+    print(f"{program}: deepest stack use {used} of {sizes['stack']} bytes")
+    check(used <= sizes["stack"] - sizes["stack_margin"],
+          f"{program} used {used} bytes of its {sizes['stack']}-byte stack, within the {sizes['stack_margin']} bytes "
+          f"kept for interrupt handlers and DOS")
 
 
 # ---- the cases ---------------------------------------------------------------------------------
@@ -310,7 +324,7 @@ def too_little_to_run():
         check(run_paras - file_paras > 300, "no room between loading and running")
         s.key_file(ESC)
         run_program(s, "TOLMERA.COM", extra_before=[f"EATMEM {runner + (file_paras + run_paras) // 2 + 30}"],
-                    stdout="OUT.TXT")
+                    stdout="OUT.TXT", runs=False)
         check(s.exit_code() == 8, f"exit code {s.exit_code()}, expected 8")
         check(s.read("OUT.TXT") == b"Not enough memory to run.\r\n", f"standard output {s.read('OUT.TXT')!r}")
         check(s.screens() == [], "the program read keys")
