@@ -44,6 +44,10 @@ set(DOS_CXX_FLAGS
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
   -fno-threadsafe-statics -ffunction-sections -fdata-sections
   -mregparm=3 -mpreferred-stack-boundary=2 -malign-data=abi
+  # The callee pops the arguments past the three in registers: one "ret n" instead of a stack
+  # adjustment after every call. Nothing outside the build calls in: the assembly pieces take
+  # at most two arguments, all in registers.
+  -mrtd
   # Texts stored coded (console/coded.hpp): they are most of a program's constant data.
   -DCONSOLE_CODED_TEXTS)
 # -Oz: -Os plus the shorter instruction forms (push/pop of small constants and the like).
