@@ -48,6 +48,10 @@ set(DOS_CXX_FLAGS
   # adjustment after every call. Nothing outside the build calls in: the assembly pieces take
   # at most two arguments, all in registers.
   -mrtd
+  # Locals through ESP, EBP one more register: about 6 % of the code. An inline asm operand
+  # that is read after a push of the asm's own must therefore be a register ("r", never "rm":
+  # a memory operand may be addressed through ESP, which the push has moved).
+  -fomit-frame-pointer
   # Texts stored coded (console/coded.hpp): they are most of a program's constant data.
   -DCONSOLE_CODED_TEXTS)
 # -Oz: -Os plus the shorter instruction forms (push/pop of small constants and the like).
