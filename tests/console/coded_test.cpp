@@ -27,7 +27,12 @@ std::optional<std::string> coded(const std::string& plain) {
     return out;
 }
 
-enum class Way { Say, SayLine, Write };
+// The three ways a text reaches the screen.
+enum class Way {
+    Say,
+    SayLine,
+    Write,
+};
 
 // The screen after the text is written one way, from 3,2 over a cyan-on-blue screen whose
 // row 2 has another colour from column 40 (write keeps the cells' colours).
@@ -109,7 +114,7 @@ TEST(Coded, TagsEscapesAndControlCodesSurviveTheFragmentsAroundThem) {
         "<  FORMAT  FORMAT>x",
         "<FORMATFORMATFORMAT>x",
         "<RED      >x",
-        "<blink" "FORMAT",
+        "<blinkFORMAT",
         "<",
         "  FORMAT  <",
         "FORMAT\r\n   FORMAT\a  x",
@@ -134,7 +139,7 @@ TEST(Coded, AFragmentNeverStandsInsideATag) {
         {"<RED>RED", "<RED>\x01"},
         {"<bright red>bright red", "<bright red>\x02red"},
         {"<BLINK> blink", "<BLINK> \x03"},
-        {"<REDRED>RED", "<REDRED>\x01"},  // not a tag name, but tag-like: left as it stands
+        {"<REDRED>RED", "<REDRED>\x01"},                    // not a tag name, but tag-like: left as it stands
         {"<  bright  bright  RED>", "<  \x02 \x02 \x01>"},  // '>' beyond a tag's reach
     };
     for (const auto& c : cases) {

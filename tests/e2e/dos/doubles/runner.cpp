@@ -43,7 +43,9 @@ constexpr uint16_t paintLimit = 0x2000;  // paragraphs: 128 KiB hold the environ
 
 void freeBlock(uint16_t segment) {
     asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
-                 : : "a"(static_cast<uint16_t>(0x4900)), "r"(segment) : "memory", "cc");
+                 :
+                 : "a"(static_cast<uint16_t>(0x4900)), "r"(segment)
+                 : "memory", "cc");
 }
 
 // Paints the first paragraphs of the largest free block, where DOS loads the program; returns
