@@ -30,6 +30,7 @@ set(DOS_STACK_MARGIN 2048)
 find_program(DOS_AS as REQUIRED)
 find_program(DOS_LD ld REQUIRED)
 find_program(DOS_OBJCOPY objcopy REQUIRED)
+find_program(DOS_OBJDUMP objdump REQUIRED)
 find_program(DOS_NM nm REQUIRED)
 find_program(DOS_MFORMAT mformat REQUIRED)
 find_program(DOS_MCOPY mcopy REQUIRED)
@@ -110,7 +111,7 @@ function(dos_program)
     COMMAND ${DOS_LD} ${ld_common} --defsym=DOS_WHOLE_LINK=1 -o ${base}.whole.elf ${objects}
     COMMAND ${CMAKE_CXX_COMPILER} ${DOS_CXX_FLAGS} ${DOS_OPTIMISE} -flto=auto -nostdlib -static
       -no-pie ${lto_ld} -Wl,--build-id=none -Wl,--gc-sections -Wl,-Map=${base}.map -o ${base}.elf ${objects}
-    COMMAND ${CMAKE_COMMAND} -DNM=${DOS_NM} -DOBJCOPY=${DOS_OBJCOPY} -DWHOLE=${base}.whole.elf
+    COMMAND ${CMAKE_COMMAND} -DNM=${DOS_NM} -DOBJCOPY=${DOS_OBJCOPY} -DOBJDUMP=${DOS_OBJDUMP} -DWHOLE=${base}.whole.elf
       -DELF=${base}.elf -DOUT=${base}.COM -DREPORT=${base}.SIZ -DMARGIN=${DOS_STACK_MARGIN}
       -P ${CMAKE_SOURCE_DIR}/cmake/dos-finish.cmake
     DEPENDS ${P_OBJECTS} ${P_LIBRARIES} ${objects} ${DOS_SOURCE}/com.ld
