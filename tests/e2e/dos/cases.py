@@ -304,6 +304,7 @@ def keys_from_nul():
     s = session("nul", "TOLMERA.COM")
     try:
         s.run(["KEYDUMP", "RUNNER TOLMERA.COM < NUL"], timeout=10)
+        check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 1, f"exit code {s.exit_code()}, expected 1")
         check(s.screens() == [], f"{len(s.screens())} reads from NUL")
     finally:
@@ -378,6 +379,7 @@ def keys_from_keyboard():
     s = session("keyboard", "TOLMERA.COM")
     try:
         s.run(["KEYDUMP", "STUFF 78 003B 1B", "RUNNER TOLMERA.COM"])
+        check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         screens = s.screens()
         check(len(screens) == 4, f"{len(screens)} key reads, expected 4 (x, then 0 and 3Bh for F1, ESC)")
@@ -396,6 +398,7 @@ def keyboard_discard():
         s.write("CMDRC.TXT", "4")
         # D, 1, Enter, the insert key, then x typed ahead; space and ESC come after the flush.
         s.run([f"SET COMSPEC={s.comspec}", "KEYDUMP 20 1B", "STUFF 44 31 0D 20 78", "RUNNER TOLMERA.COM"], timeout=10)
+        check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         screens = s.screens()
         memory = memory_run("tolmera", b"D1\r  " + ESC, "--code", "4", "--typed", "x")
@@ -445,6 +448,7 @@ def distribution_disk():
         s.mounts.append(f"imgmount a {image} -t floppy")
         s.key_file(ESC)
         s.run(["RUNNER A:\\PYRDEX.COM < KEYS.TXT"])
+        check_stack(s, "PYRDEX.COM")
         check(s.exit_code() == 0, f"PYRDEX from the diskette: exit code {s.exit_code()}")
     finally:
         s.close()
