@@ -23,8 +23,9 @@ include_guard(GLOBAL)
 # hardware interrupt handlers and the resident programs chained to them, which run on whatever
 # stack is current, and DOS and the BIOS, which push the caller's registers and do part of
 # their work on the caller's stack. 2 KiB is the usual allowance for those. The deepest case
-# measured, the system job (its command line expanded on the stack, then the program search),
-# used 2,016 bytes; the rest above it, about 1 KiB, is room for the code still to come.
+# measured, a critical error in the system job's program search (the command line expanded on
+# the stack, the search, then the critical-error handler), used 2,050 bytes; the rest, about
+# 1 KiB, is room for the code still to come.
 set(DOS_STACK_SIZE 5120)
 set(DOS_STACK_MARGIN 2048)
 find_program(DOS_AS as REQUIRED)
