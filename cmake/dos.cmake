@@ -42,7 +42,7 @@ set(DOS_DOUBLES_SOURCE ${CMAKE_SOURCE_DIR}/tests/e2e/dos/doubles)
 set(DOS_OUT ${CMAKE_BINARY_DIR})
 
 set(DOS_CXX_FLAGS
-  -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
+  -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
   -fno-threadsafe-statics -ffunction-sections -fdata-sections
   -mregparm=3 -mpreferred-stack-boundary=2 -malign-data=abi
@@ -52,7 +52,8 @@ set(DOS_CXX_FLAGS
   -mrtd
   # Locals through ESP, EBP one more register: about 6 % of the code. An inline asm operand
   # that is read after a push of the asm's own must therefore be a register ("r", never "rm":
-  # a memory operand may be addressed through ESP, which the push has moved).
+  # a memory operand may be addressed through ESP, which the push has moved); dos-finish.cmake
+  # fails a program where that happens.
   -fomit-frame-pointer
   # Texts stored coded (console/coded.hpp): they are most of a program's constant data.
   -DCONSOLE_CODED_TEXTS)
