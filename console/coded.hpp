@@ -9,8 +9,8 @@
 //
 // Colour tags must still be found by the console in the coded bytes, so the coder leaves every
 // '<' up to a '>' within a tag's reach as it stands, and no fragment holds '<', '>' or '~'
-// (the escapes "~<" and "~>"). A text that holds a code byte itself, or longer than 255, does
-// not compile: it could not be told from a coded one.
+// (the escapes "~<" and "~>"). A text that holds a code byte itself (it could not be told from
+// a coded one) or is longer than PlainText holds does not compile.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
