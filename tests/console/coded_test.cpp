@@ -87,16 +87,16 @@ TEST(Coded, EveryTableTextShowsAsItsPlainForm) {
         tables::forEachText(
             *e.edition, [](const std::string&, const engine::PlacedText&) {},
             [&](const std::string& where, engine::Text t) { texts.emplace_back(where, t); });
-        ASSERT_FALSE(texts.empty()) << e.label;
+        ASSERT_FALSE(texts.empty()) << e.name;
         size_t plainBytes = 0, codedBytes = 0;
         for (const auto& [where, text] : texts) {
-            expectSameShow(text, std::string(e.label) + " " + where);
+            expectSameShow(text, std::string(e.name) + " " + where);
             plainBytes += text.size();
             codedBytes += coded(text).value_or(text).size();
         }
         // The fragments are this product's own texts': a table that none of them matches means
         // they were lost.
-        EXPECT_LT(codedBytes, plainBytes) << e.label;
+        EXPECT_LT(codedBytes, plainBytes) << e.name;
     }
 }
 
