@@ -54,8 +54,12 @@ bool (*childHook)(int) = nullptr;
 char endNote[256];
 volatile sig_atomic_t endNoteLength = 0;
 
-constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                                SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the program: each of them must give the terminal
+// back first. The faults of the program itself come last; they are caught even where the
+// parent ignored them, as the kernel does not honour that for a fault anyway.
+constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGSTKFLT};
+constexpr int faultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 // Async-signal-safe; a terminal that is gone (hang-up) takes nothing more and is let be.
 using hosted::writeAll;
@@ -168,6 +172,12 @@ void install(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &sa, nullptr);
 }
 
+void installUnlessIgnored(int signal) {
+    struct sigaction now {};
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) return;
+    install(signal, onFatal, SA_NODEFER);
+}
+
 bool sameDevice(int a, int b) {
     struct stat sa, sb;
     return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
@@ -201,7 +211,11 @@ void enter() {
     }
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
 
-    for (int signal : fatalSignals) install(signal, onFatal, SA_NODEFER);
+    // A signal the program was started with ignored (nohup's SIGHUP) cannot end it and stays
+    // ignored; the real-time signals end a program by default too.
+    for (int signal : endingSignals) installUnlessIgnored(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal);
+    for (int signal : faultSignals) install(signal, onFatal, SA_NODEFER);
     install(SIGTSTP, onStop, SA_RESTART);
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
