@@ -23,7 +23,9 @@ void passOn(int sig) {
     if (running > 0) ::kill(static_cast<pid_t>(running), sig);
 }
 
-const int passedOn[] = {SIGTERM, SIGHUP};
+// SIGCONT too: an edition the shell took the terminal from (the launcher stopped from
+// outside) learns from it that it may have the terminal again.
+const int passedOn[] = {SIGTERM, SIGHUP, SIGCONT};
 const int ignored[] = {SIGINT, SIGQUIT, SIGPIPE};
 
 void setHandler(int sig, void (*handler)(int)) {

@@ -139,6 +139,9 @@ void HostTerminal::childStopped() {
 void HostTerminal::flush() {
     // While a child has the terminal, the screen is its; the engine draws again afterwards.
     if (small_ || !taken() || handedOff()) return;
+    // Nothing is drawn on a terminal that another job holds (the launcher was stopped from
+    // outside and the shell took the terminal): once it is ours again, all of it is redrawn.
+    if (!tty::inForeground()) handleEvents();
     screen_.render(out_);
     if (out_.empty()) return;
     tty::writeOut(out_.data(), out_.size());
@@ -147,8 +150,14 @@ void HostTerminal::flush() {
 
 void HostTerminal::handleEvents() {
     if (!taken()) return;
-    const tty::Events events = tty::takeEvents();
-    if (events.continued) {
+    tty::Events events = tty::takeEvents();
+    if (events.continued || !tty::inForeground()) {
+        // Continued, perhaps in the background: it is the terminal's foreground job again
+        // before it touches the terminal; the continue that brought it there is this one.
+        tty::waitForForeground();
+        const tty::Events meanwhile = tty::takeEvents();
+        events.resized = events.resized || meanwhile.resized;
+        events.continued = true;
         tty::resume();
         screen_.repaintAll();
     }

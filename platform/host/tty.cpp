@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "hosted/child.hpp"
@@ -138,7 +139,9 @@ void onStop(int) {
     const int saved_errno = errno;
     giveBack();
     hosted::toDefault(SIGTSTP);
-    raise(SIGTSTP);
+    // The whole job stops, the launcher with it: the shell sees only the job's leader, and
+    // takes the terminal back (and offers `fg`) only when that stops.
+    kill(0, SIGTSTP);
     // Continued: the handler comes back, the main loop takes the terminal again.
     struct sigaction again {};
     again.sa_handler = onStop;
@@ -217,7 +220,10 @@ void enter() {
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal);
     for (int signal : faultSignals) install(signal, onFatal, SA_NODEFER);
     install(SIGTSTP, onStop, SA_RESTART);
-    install(SIGCONT, onContinue, SA_RESTART);
+    // Not restarted: a read of the terminal from the background stops the program in the
+    // middle of the call, and the read must not go on blocking once it is continued, in
+    // modes the shell may have left cooked: it returns, and the main loop takes the terminal.
+    install(SIGCONT, onContinue, 0);
     install(SIGWINCH, onResize, SA_RESTART);
 
     modeNow = Raw;
@@ -298,6 +304,27 @@ void resume() {
     setModes(modeNow);
     writeAll(STDOUT_FILENO, enterBytes, sizeof enterBytes - 1);
     active = 1;
+}
+
+bool inForeground() {
+    for (int i = 0; i < savedCount; ++i) {
+        const pid_t group = tcgetpgrp(saved[i].fd);
+        if (group > 0 && group != getpgrp()) return false;
+    }
+    return true;  // no terminal, or one that is gone: nothing to wait for
+}
+
+void waitForForeground() {
+    while (!inForeground()) {
+        // As a shell's job that needs its terminal: the whole job stops with SIGTTIN, so that
+        // the shell sees it stopped and its `fg` continues it.
+        kill(0, SIGTTIN);
+        if (inForeground()) return;
+        // Not stopped (an orphaned group, or SIGTTIN ignored by whoever started the program):
+        // look again in a while, without taking a terminal that is someone else's.
+        struct timespec pause = {0, 200'000'000};
+        nanosleep(&pause, nullptr);
+    }
 }
 
 void writeOut(const char* bytes, unsigned long count) { writeAll(STDOUT_FILENO, bytes, count); }

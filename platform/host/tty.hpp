@@ -55,6 +55,13 @@ void setEndNote(const char* line);
 // After a stop and continue: the modes and the alternate screen taken again (the caller
 // repaints everything).
 void resume();
+// Whether the program's group is the terminal's foreground job (no terminal counts as yes).
+// A job stopped and continued from outside (kill -STOP and -CONT of the launcher) may find
+// the shell holding the terminal, in the shell's modes.
+bool inForeground();
+// Until it is the foreground job again, the program stops with its whole job, as a shell's
+// job does that needs the terminal; it never sets modes on or draws over the shell's terminal.
+void waitForForeground();
 
 // Writes all of it to standard output with as few write() calls as the system allows.
 void writeOut(const char* bytes, unsigned long count);

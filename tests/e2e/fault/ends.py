@@ -89,9 +89,9 @@ def stopped(pid):
 
 
 def takes_the_terminal_back(stop, key_at_shell):
-    """stop: the pid to get SIGSTOP and SIGCONT ('launcher' or 'edition'); key_at_shell: a key
-    is typed while the shell has the terminal. Then `fg`; afterwards a key works and the
-    screen is the memory platform's."""
+    """stop: the pid to get SIGSTOP and SIGCONT ('launcher' or 'edition'); key_at_shell: a line
+    is typed while the shell has the terminal. Then `fg` where the shell took the terminal;
+    afterwards the screen is the memory platform's and a key works."""
     def run(pane):
         launcher, edition = launcher_in_shell(pane)
         target = launcher if stop == "launcher" else edition
@@ -105,9 +105,14 @@ def takes_the_terminal_back(stop, key_at_shell):
             pane.literal(":")
             pane.keys("Enter")
         os.kill(target, signal.SIGCONT)
-        sigs.until(lambda: not stopped(target), f"the {stop} (pid {target}) to run again")
-        pane.literal("fg")
-        pane.keys("Enter")
+        if stop == "launcher":
+            # Continued in the background, the edition finds the shell holding the terminal and
+            # stops the job again, as a job that needs its terminal does.
+            sigs.until(lambda: stopped(edition) and stopped(launcher),
+                       "the edition to stop its job again, the shell holding the terminal")
+            pane.literal("fg")
+            pane.keys("Enter")
+        # The edition alone: the shell never saw a stop, the terminal stayed the job's.
         host.expect_same_screen(pane, "tolmera", "", 1, "the menu after the stop, the continue and fg")
         check(pane.alternate_on(), "the menu is not on the alternate screen after fg")
         pane.literal("D")
