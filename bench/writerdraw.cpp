@@ -1,0 +1,35 @@
+// The host writer's side of the output benchmark: feeds the screens `memscreens all` printed
+// (from the file named on the command line) to the host program's cell buffer, one render
+// each, and prints the bytes of each render, one number a line. bench/output.py sets them
+// beside the floor of each change.
+#include <stdio.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/host/screen.hpp"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: bench_writerdraw SCREENS\n");
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    std::string line;
+    host::ScreenBuffer screen;
+    while (std::getline(in, line)) {
+        int column = 1, row = 1, visible = 1;
+        if (sscanf(line.c_str(), "screen %d %d %d", &column, &row, &visible) != 3) continue;
+        for (int r = 0; r < con::rows && std::getline(in, line); ++r)
+            for (int c = 0; c < con::columns && 4 * c + 4 <= static_cast<int>(line.size()); ++c) {
+                const unsigned cell = static_cast<unsigned>(std::stoul(line.substr(4 * static_cast<size_t>(c), 4), nullptr, 16));
+                screen.put(c, r, con::Cell{static_cast<uint8_t>(cell >> 8), static_cast<uint8_t>(cell & 0xFF)});
+            }
+        screen.moveCursor(column - 1, row - 1);
+        screen.showCursor(visible != 0);
+        std::string out;
+        screen.render(out);
+        printf("%zu\n", out.size());
+    }
+    return 0;
+}
