@@ -1,8 +1,10 @@
 // The host writer's side of the output benchmark: feeds the screens `memscreens all` printed
 // (from the file named on the command line) to the host program's cell buffer, one render
 // each, and prints the bytes of each render, one number a line. bench/output.py sets them
-// beside the floor of each change.
+// beside the floor of each change. With a screen's number after the file, it prints that
+// render's bytes themselves instead, escapes made visible.
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <fstream>
 #include <string>
@@ -10,12 +12,14 @@
 #include "platform/host/screen.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: bench_writerdraw SCREENS\n");
+    if (argc != 2 && argc != 3) {
+        fprintf(stderr, "usage: bench_writerdraw SCREENS [NUMBER]\n");
         return 2;
     }
     std::ifstream in(argv[1]);
     std::string line;
+    const int shown = argc == 3 ? atoi(argv[2]) : 0;
+    int number = 0;
     host::ScreenBuffer screen;
     while (std::getline(in, line)) {
         int column = 1, row = 1, visible = 1;
@@ -29,7 +33,12 @@ int main(int argc, char** argv) {
         screen.showCursor(visible != 0);
         std::string out;
         screen.render(out);
-        printf("%zu\n", out.size());
+        if (++number == shown) {
+            for (char ch : out) fputs(ch == '\x1b' ? "\\e" : std::string(1, ch).c_str(), stdout);
+            putchar('\n');
+        } else if (shown == 0) {
+            printf("%zu\n", out.size());
+        }
     }
     return 0;
 }

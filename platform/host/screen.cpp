@@ -54,6 +54,15 @@ void appendNumber(std::string& out, int n) {
     while (length > 0) out += digits[--length];
 }
 
+int digitCount(int n) {
+    int count = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++count;
+    }
+    return count;
+}
+
 // "ESC [ n X", with n left out when it is 1.
 void appendCsi(std::string& out, int n, char final) {
     out += "\x1b[";
@@ -208,67 +217,114 @@ void ScreenBuffer::paint(std::string& out, int column, int row) {
     termColumn_ = column + 1 < columns ? column + 1 : -1;
 }
 
-// A screen drawn afresh in full starts with one clear in its commonest background.
-void ScreenBuffer::clearIfWhole(std::string& out) {
+// The background most blanks of the screen have, and the colours of the first such blank
+// (so that text in them needs no change after the clear); false when no row's worth of
+// blanks would make a clear worth trying.
+bool ScreenBuffer::clearColours(uint8_t& attr) const {
     int counts[8] = {};
-    for (int i = 0; i < rows * columns; ++i) {
-        if (!needsPaint(i)) return;
-        if (isBlank(cells_[i].ch)) ++counts[(cells_[i].attr >> 4) & 7];
-    }
+    for (const con::Cell& cell : cells_)
+        if (isBlank(cell.ch)) ++counts[(cell.attr >> 4) & 7];
     int best = 0;
     for (int bg = 1; bg < 8; ++bg)
         if (counts[bg] > counts[best]) best = bg;
-    if (counts[best] < columns) return;  // not worth a clear
-    // The colours of the first such blank, so that text in them needs no change after.
-    uint8_t attr = 0;
+    if (counts[best] < columns) return false;
     for (const con::Cell& cell : cells_)
         if (isBlank(cell.ch) && ((cell.attr >> 4) & 7) == best) {
             attr = cell.attr;
-            break;
+            return true;
         }
-    setColours(out, attr, sgrAttr_ >= 0);
-    out += "\x1b[2J";
+    return false;
+}
+
+// A change that repaints much of the screen may be shorter after one clear in its commonest
+// background: both ways are rendered and the shorter kept. Never where a cell is a child's
+// (unknown and not written since): the clear would wipe what the child left.
+void ScreenBuffer::clearIfShorter(std::string& out) {
+    int painted = 0;
+    bool childCells = false;
     for (int i = 0; i < rows * columns; ++i) {
-        shown_[i] = con::Cell{' ', static_cast<uint8_t>(sgrAttr_)};
-        known_[i] = true;
-        written_[i] = false;
+        if (!known_[i] && !written_[i]) childCells = true;
+        if (needsPaint(i)) ++painted;
+    }
+    uint8_t attr = 0;
+    if (childCells || painted < columns || !clearColours(attr)) {
+        renderRows(out);
+        return;
+    }
+    ScreenBuffer cleared = *this;
+    std::string withClear;
+    cleared.setColours(withClear, attr, cleared.sgrAttr_ >= 0);
+    withClear += "\x1b[2J";
+    for (int i = 0; i < rows * columns; ++i) {
+        cleared.shown_[i] = con::Cell{' ', static_cast<uint8_t>(cleared.sgrAttr_)};
+        cleared.known_[i] = true;
+        cleared.written_[i] = false;
+    }
+    cleared.renderRows(withClear);
+    std::string without;
+    renderRows(without);
+    if (withClear.size() < without.size()) {
+        *this = cleared;
+        out += withClear;
+    } else {
+        out += without;
     }
 }
 
-// A run of blanks to paint on one background: erased rather than written when that is
-// shorter (to the end of the row, or long enough to pay for the cursor move after it).
-// Returns the column after the run, or -1 when the run is painted cell by cell.
+// The bytes of a move from one column to a later one on the row the cursor is on, in the
+// colours now set (see moveTo).
+int ScreenBuffer::rightCost(int from, int to, int row) const {
+    if (from == to) return 0;
+    const int n = to - from;
+    const int forward = n == 1 ? 3 : 3 + digitCount(n);
+    const int absolute = to == 0 ? 3 : 3 + digitCount(to + 1);
+    int best = forward < absolute ? forward : absolute;
+    if (n < best && canRetype(from, to, row)) best = n;
+    return best;
+}
+
+// A run of blanks to paint on one background. It goes on over blanks the terminal already
+// shows in that background (erasing them again costs nothing), so that a line blanked over
+// old text is one erase, not one per word. Erased to the end of the row, erased with ECH, or
+// written as blanks, whichever is shortest with the move to the next cell to paint. Returns
+// the column after the run, or -1 when the run is painted cell by cell.
 int ScreenBuffer::eraseRun(std::string& out, int column, int row) {
     const uint8_t bg = cells_[index(column, row)].attr & 0x70;
     int end = column;
+    int needed = column;  // after the last cell of the run that needs painting
     while (end < columns) {
         const int i = index(end, row);
-        if (!isBlank(cells_[i].ch) || (cells_[i].attr & 0x70) != bg || !needsPaint(i)) break;
+        if (!isBlank(cells_[i].ch) || (cells_[i].attr & 0x70) != bg) break;
+        const bool paint = needsPaint(i);
+        if (!paint && !known_[i]) break;  // a child's cell: left as it is
+        if (paint) needed = end + 1;
         ++end;
     }
-    const bool toEnd = end == columns;
-    const int length = end - column;
-    if (!(toEnd ? length >= 4 : length >= 10)) return -1;
+    const int length = needed - column;
+    int next = end;  // the next cell to paint after the run, if any on this row
+    while (next < columns && !needsPaint(index(next, row))) ++next;
+    const bool toEnd = end == columns && next == columns;
+    const int written = length + (next < columns ? rightCost(needed, next, row) : 0);
+    const int ech = (length == 1 ? 3 : 3 + digitCount(length)) + (next < columns ? rightCost(column, next, row) : 0);
+    if (toEnd ? written <= 3 : written <= ech) return -1;
     moveTo(out, column, row);
     setColours(out, cells_[index(column, row)].attr, true);
     if (toEnd) {
         out += "\x1b[K";
+        needed = columns;
     } else {
-        out += "\x1b[";
-        appendNumber(out, length);
-        out += 'X';
+        appendCsi(out, length, 'X');
     }
-    for (int c = column; c < end; ++c) {
+    for (int c = column; c < needed; ++c) {
         const int i = index(c, row);
         shown_[i] = con::Cell{' ', static_cast<uint8_t>(sgrAttr_)};
         known_[i] = true;
         written_[i] = false;
     }
-    return end;
+    return needed;
 }
 
-void ScreenBuffer::renderCells(std::string& out) {
-    if (erases_) clearIfWhole(out);
+void ScreenBuffer::renderRows(std::string& out) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const int i = index(column, row);
@@ -282,6 +338,13 @@ void ScreenBuffer::renderCells(std::string& out) {
             }
             paint(out, column, row);
         }
+}
+
+void ScreenBuffer::renderCells(std::string& out) {
+    if (erases_)
+        clearIfShorter(out);
+    else
+        renderRows(out);
 }
 
 void ScreenBuffer::render(std::string& out) {

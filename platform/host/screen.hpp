@@ -90,7 +90,10 @@ private:
     static constexpr int index(int column, int row) { return row * columns + column; }
     bool needsPaint(int i) const;
     void renderCells(std::string& out);
-    void clearIfWhole(std::string& out);
+    void renderRows(std::string& out);
+    bool clearColours(uint8_t& attr) const;
+    void clearIfShorter(std::string& out);
+    int rightCost(int from, int to, int row) const;
     int eraseRun(std::string& out, int column, int row);
     void paint(std::string& out, int column, int row);
     void moveTo(std::string& out, int column, int row);

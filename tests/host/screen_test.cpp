@@ -102,6 +102,23 @@ const std::vector<Change> changes = {
      [](Known& k) { k.blanks(70, 79, 4, 0x4E); }, "\x1b[5;71H\x1b[41m\x1b[K"},
     {"a long run of blanks is erased",
      [](Known& k) { k.blanks(10, 29, 4, 0x4E); }, "\x1b[5;11H\x1b[41m\x1b[20X"},
+    {"a line blanked over words is one erase, the gaps included",
+     [](Known& k) { k.text(10, 4, "AB CD EF"); k.render(); k.blanks(10, 17, 4, yellowOnBlue); },
+     "\x1b[8D\x1b[K"},
+    {"words blanked before other text: one ECH over the gaps",
+     [](Known& k) { k.text(10, 4, "AB CD"); k.text(30, 4, "XYZ"); k.render(); k.blanks(10, 14, 4, yellowOnBlue); },
+     "\x1b[23D\x1b[5X"},
+    {"a screen mostly new in another background: one clear first",
+     [](Known& k) {
+         for (int row = 0; row < ScreenBuffer::rows; ++row) k.blanks(0, 79, row, 0x07);
+         k.text(0, 0, "X");
+     },
+     "\x1b[40m\x1b[2J\x1b[H\x1b[44mX"},
+    {"most of the screen in another background: the clear first, then the row that stays",
+     [](Known& k) {
+         for (int row = 1; row < ScreenBuffer::rows; ++row) k.blanks(0, 79, row, 0x07);
+     },
+     "\x1b[40m\x1b[2J\x1b[H\x1b[44m\x1b[K"},
     {"a short run of blanks is written",
      [](Known& k) { k.blanks(10, 13, 4, 0x4E); }, "\x1b[5;11H\x1b[41m    "},
 };
@@ -166,6 +183,17 @@ TEST(ScreenOutput, AfterAChildOnlyCellsWrittenSinceAreRepainted) {
     for (int row = 0; row < ScreenBuffer::rows; ++row) k.blanks(0, 79, row, 0x0E);
     const std::string clear = k.render();
     EXPECT_EQ(clear, "\x1b[40m\x1b[2J");
+}
+
+TEST(ScreenOutput, AfterAChildAnEraseStopsAtTheChildsCells) {
+    Known k;
+    k.text(10, 4, "AB CD");
+    k.render();
+    k.screen.forget();
+    // The engine blanks its five cells; the rest of the row is what the child left there, and
+    // neither an erase to the end of the row nor a clear may touch it.
+    k.blanks(10, 14, 4, yellowOnBlue);
+    EXPECT_EQ(k.render(), "\x1b[?25l\x1b[5;11H\x1b[0;93;44m\x1b[5X");
 }
 
 TEST(ScreenOutput, HandOffPutsTheCursorInTheCellsColoursAndKeepsItHidden) {
