@@ -2,7 +2,8 @@
 // (from the file named on the command line) to the host program's cell buffer, one render
 // each, and prints the bytes of each render, one number a line. bench/output.py sets them
 // beside the floor of each change. With a screen's number after the file, it prints that
-// render's bytes themselves instead, escapes made visible.
+// render's bytes themselves instead, escapes made visible. REPEATS=1 in the environment: the
+// writer repeats characters, as it does inside tmux.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     const int shown = argc == 3 ? atoi(argv[2]) : 0;
     int number = 0;
     host::ScreenBuffer screen;
+    const char* repeats = getenv("REPEATS");
+    screen.setRepeats(repeats != nullptr && repeats[0] == '1');
     while (std::getline(in, line)) {
         int column = 1, row = 1, visible = 1;
         if (sscanf(line.c_str(), "screen %d %d %d", &column, &row, &visible) != 3) continue;

@@ -63,6 +63,9 @@ int digitCount(int n) {
     return count;
 }
 
+// The length of "ESC [ n X", with n left out when it is 1.
+int csiLength(int n) { return n == 1 ? 3 : 3 + digitCount(n); }
+
 // "ESC [ n X", with n left out when it is 1.
 void appendCsi(std::string& out, int n, char final) {
     out += "\x1b[";
@@ -215,6 +218,31 @@ void ScreenBuffer::paint(std::string& out, int column, int row) {
     // After the last column the terminal either waits to wrap or stands past the edge of a
     // wider screen; only a carriage return or an absolute move is safe from there.
     termColumn_ = column + 1 < columns ? column + 1 : -1;
+    if (repeats_ && g.length == 1) repeatAfter(out, column, row);
+}
+
+// After a one-byte character, the same cells that follow it on the row go out as one REP when
+// that is shorter (the terminal repeats no multibyte character). The run may pass over such
+// cells the terminal already shows, never over a child's.
+void ScreenBuffer::repeatAfter(std::string& out, int column, int row) {
+    const con::Cell cell = cells_[index(column, row)];
+    int last = column + 1;
+    for (int c = column + 1; c < columns; ++c) {
+        const int i = index(c, row);
+        if (!known_[i] && !written_[i]) break;
+        if (!(cells_[i] == cell || (isBlank(cell.ch) && looksSame(cells_[i], cell)))) break;
+        if (needsPaint(i)) last = c + 1;
+    }
+    const int count = last - (column + 1);
+    if (count < 1 || csiLength(count) >= count) return;
+    appendCsi(out, count, 'b');
+    for (int c = column + 1; c < last; ++c) {
+        const int i = index(c, row);
+        shown_[i] = cells_[i];
+        known_[i] = true;
+        written_[i] = false;
+    }
+    termColumn_ = last < columns ? last : -1;
 }
 
 // The background most blanks of the screen have, and the colours of the first such blank
@@ -276,8 +304,8 @@ void ScreenBuffer::clearIfShorter(std::string& out) {
 int ScreenBuffer::rightCost(int from, int to, int row) const {
     if (from == to) return 0;
     const int n = to - from;
-    const int forward = n == 1 ? 3 : 3 + digitCount(n);
-    const int absolute = to == 0 ? 3 : 3 + digitCount(to + 1);
+    const int forward = csiLength(n);
+    const int absolute = csiLength(to + 1);
     int best = forward < absolute ? forward : absolute;
     if (n < best && canRetype(from, to, row)) best = n;
     return best;
@@ -304,8 +332,11 @@ int ScreenBuffer::eraseRun(std::string& out, int column, int row) {
     int next = end;  // the next cell to paint after the run, if any on this row
     while (next < columns && !needsPaint(index(next, row))) ++next;
     const bool toEnd = end == columns && next == columns;
-    const int written = length + (next < columns ? rightCost(needed, next, row) : 0);
-    const int ech = (length == 1 ? 3 : 3 + digitCount(length)) + (next < columns ? rightCost(column, next, row) : 0);
+    const int afterRun = next < columns ? rightCost(needed, next, row) : 0;
+    int written = length + afterRun;
+    // A blank and a REP of it: what paint does where repeats are shorter.
+    if (repeats_ && length >= 2 && csiLength(length - 1) < length - 1) written = 1 + csiLength(length - 1) + afterRun;
+    const int ech = csiLength(length) + (next < columns ? rightCost(column, next, row) : 0);
     if (toEnd ? written <= 3 : written <= ech) return -1;
     moveTo(out, column, row);
     setColours(out, cells_[index(column, row)].attr, true);

@@ -55,6 +55,11 @@ bool HostTerminal::start() {
     const char* term = getenv("TERM");
     if (term != nullptr && strncmp(term, "screen", 6) == 0 && getenv("TMUX") == nullptr)
         screen_.setErasesInBackground(false);
+    // REP only where the terminal is known to take it: inside tmux, which reads every byte
+    // itself, and in xterm proper. Many a terminal that calls itself xterm does not.
+    if (getenv("TMUX") != nullptr || (term != nullptr && strncmp(term, "tmux", 4) == 0) ||
+        getenv("XTERM_VERSION") != nullptr)
+        screen_.setRepeats(true);
     tty::enter();
     owner_ = Owner::program;
     return true;
@@ -108,13 +113,14 @@ void HostTerminal::afterChild() {
     // scroll region sends it home).
     childCursor_ = std::nullopt;
     if (owner_ != Owner::program && owner_ != Owner::handedOffResynced) childCursor_ = askCursor();
-    tty::putBackModes();
+    // The modes, and the cursor put back where the child left it, in one write.
+    char back[128];
+    unsigned long n = tty::handBack(back, sizeof back - 24);
+    if (childCursor_)
+        n += static_cast<unsigned long>(
+            snprintf(back + n, 24, "\x1b[%d;%dH", childCursor_->row, childCursor_->column));
+    tty::writeOut(back, n);
     screen_.lostModes();
-    if (childCursor_) {
-        char back[24];
-        const int n = snprintf(back, sizeof back, "\x1b[%d;%dH", childCursor_->row, childCursor_->column);
-        tty::writeOut(back, static_cast<unsigned long>(n));
-    }
 }
 
 void HostTerminal::childStopped() {

@@ -29,6 +29,10 @@ constexpr char restoreBytes[] = "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l\x1b[0m";
 // Scroll region and cursor are set by whoever sends these.
 constexpr char modeBytes[] =
     "\x1b[4l\x1b[?7h\x1b[?1;6;9;1000;1001;1002;1003;1004;1005;1006;1015;2004l\x1b>\x1b(B\x1b)B\x0f";
+// The same after each child, less what is inert while the program runs: the mouse report
+// encodings (1005, 1006, 1015) once no mouse tracking is on, and G1 once G0 is selected. The
+// ends above put those back too, for whatever runs after the program.
+constexpr char handBackBytes[] = "\x1b[4l\x1b[?7h\x1b[?1;6;9;1000;1001;1002;1003;1004;2004l\x1b>\x1b(B\x0f";
 
 // Up to two terminals: standard input's and standard output's, when they differ.
 struct Saved {
@@ -284,9 +288,20 @@ void forChild() {
     cooked();
 }
 
+unsigned long handBack(char* bytes, unsigned long room) {
+    unsigned long n = 0;
+    auto add = [&](const char* text, unsigned long count) {
+        for (unsigned long i = 0; i < count && n < room; ++i) bytes[n++] = text[i];
+    };
+    add(handBackBytes, sizeof handBackBytes - 1);
+    char region[16];
+    add(region, scrollRegion(region));
+    return n;
+}
+
 void putBackModes() {
-    writeAll(STDOUT_FILENO, modeBytes, sizeof modeBytes - 1);
-    setScrollRegion();
+    char bytes[96];
+    writeAll(STDOUT_FILENO, bytes, handBack(bytes, sizeof bytes));
 }
 
 void setChildHook(bool (*hook)(int signal)) { childHook = hook; }
@@ -329,9 +344,20 @@ void waitForForeground() {
 
 void writeOut(const char* bytes, unsigned long count) { writeAll(STDOUT_FILENO, bytes, count); }
 
+unsigned long scrollRegion(char* bytes) {
+    // On a terminal of exactly 25 rows the full screen is the program's 25 rows.
+    constexpr char full[] = "\x1b[r";
+    constexpr char rows25[] = "\x1b[1;25r";
+    const bool exact = size().rows == neededRows;
+    const char* text = exact ? full : rows25;
+    const unsigned long count = exact ? sizeof full - 1 : sizeof rows25 - 1;
+    for (unsigned long i = 0; i < count; ++i) bytes[i] = text[i];
+    return count;
+}
+
 void setScrollRegion() {
-    constexpr char region[] = "\x1b[1;25r";
-    writeAll(STDOUT_FILENO, region, sizeof region - 1);
+    char region[16];
+    writeAll(STDOUT_FILENO, region, scrollRegion(region));
 }
 
 int wakeDescriptor() { return wakePipe[0]; }

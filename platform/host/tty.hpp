@@ -46,6 +46,11 @@ void forChild();
 // After a child: insert and origin mode off, autowrap on, keypad and cursor keys normal, no
 // mouse reports, the ASCII character set, the 25-row scroll region (the cursor goes home).
 void putBackModes();
+// The same bytes put in bytes (room for 96 is enough) instead, to go out in one write with
+// what follows them; returns their count.
+unsigned long handBack(char* bytes, unsigned long room);
+// The bytes that set the 25-row scroll region (at most 16); returns their count.
+unsigned long scrollRegion(char* bytes);
 
 // While a child runs, a signal that would end the program is offered to the hook first
 // (host::offerSignal); when it returns true the handler returns and the program ends later.

@@ -119,17 +119,54 @@ const std::vector<Change> changes = {
          for (int row = 1; row < ScreenBuffer::rows; ++row) k.blanks(0, 79, row, 0x07);
      },
      "\x1b[40m\x1b[2J\x1b[H\x1b[44m\x1b[K"},
+    {"without REP a run of one character is written out", [](Known& k) { k.text(5, 2, "--------"); },
+     "\x1b[3;6H--------"},
     {"a short run of blanks is written",
      [](Known& k) { k.blanks(10, 13, 4, 0x4E); }, "\x1b[5;11H\x1b[41m    "},
 };
 
+// Where the terminal repeats characters (tmux, xterm).
+const std::vector<Change> repeats = {
+    {"a run of one character: the first, then REP", [](Known& k) { k.text(5, 2, "--------"); },
+     "\x1b[3;6H-\x1b[7b"},
+    {"four more are written: REP would be no shorter", [](Known& k) { k.text(5, 2, "-----"); },
+     "\x1b[3;6H-----"},
+    {"a multibyte character is never repeated",
+     [](Known& k) {
+         for (int column = 5; column < 13; ++column) k.screen.put(column, 2, Cell{0xCD, yellowOnBlue});
+     },
+     "\x1b[3;6H\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"
+     "\xe2\x95\x90"},
+    {"blanks in a new background before more text: a blank and REP, no erase and move",
+     [](Known& k) { k.blanks(10, 17, 4, 0x4E); k.text(20, 4, "X"); },
+     "\x1b[5;11H\x1b[41m \x1b[7b\x1b[2C\x1b[44mX"},
+    {"a repeat runs on over the same cells shown already",
+     [](Known& k) { k.text(5, 2, "-- ---- ----"); k.render(); k.text(5, 2, "------------"); },
+     "\x1b[8G-\x1b[5b"},
+};
+
 TEST(ScreenOutput, EachChangeGivesExactlyTheseBytes) {
-    for (const Change& c : changes) {
-        Known k;
-        c.change(k);
-        EXPECT_EQ(k.render(), c.bytes) << c.what;
-        EXPECT_EQ(k.render(), "") << c.what << ": a second render repeats something";
-    }
+    for (bool repeating : {false, true})
+        for (const Change& c : repeating ? repeats : changes) {
+            Known k;
+            k.screen.setRepeats(repeating);
+            c.change(k);
+            EXPECT_EQ(k.render(), c.bytes) << c.what;
+            EXPECT_EQ(k.render(), "") << c.what << ": a second render repeats something";
+        }
+}
+
+TEST(ScreenOutput, ARepeatStopsAtTheChildsCells) {
+    Known k;
+    k.screen.setRepeats(true);
+    k.text(10, 4, "-------------");
+    k.render();
+    k.screen.forget();
+    // The engine writes four of the thirteen again, and the last five; the four between are
+    // the child's now, though the buffer still holds the same character there.
+    k.text(10, 4, "----");
+    k.text(18, 4, "-----");
+    EXPECT_EQ(k.render(), "\x1b[?25l\x1b[5;11H\x1b[0;93;44m----\x1b[4C-----");
 }
 
 TEST(ScreenOutput, PcColoursSwapRedAndBlue) {
