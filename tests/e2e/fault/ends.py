@@ -124,6 +124,38 @@ def takes_the_terminal_back(stop, key_at_shell):
     return run
 
 
+def case_stop_continue_fg_while_a_command_runs(pane):
+    """The edition, a shell's job, stopped from outside while its command runs, continued, and
+    the command ends while the shell holds the terminal: the command went on meanwhile, the
+    edition takes the terminal from nobody, and after `fg` the run goes on to its end."""
+    go = pane.path("go")
+    comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\n"
+                                f"while [ ! -e {shlex.quote(go)} ]; do sleep 0.05; done\n")
+    run_sh = sigs.launcher(pane, sigs.formatted_b(pane) + f"export COMSPEC={shlex.quote(comspec)}\n"
+                           "echo $$ > edition.pid")
+    sigs.interactive_shell(pane)
+    pane.literal(run_sh)
+    pane.keys("Enter")
+    sigs.one_diskette_of_720k(pane)
+    pane.wait_for(sigs.PROGRESS)
+    edition, child = sigs.pid_in(pane, "edition.pid"), sigs.pid_in(pane, "child.pid")
+    os.kill(edition, signal.SIGSTOP)
+    pane.wait_for("Stopped", timeout=20)
+    os.kill(edition, signal.SIGCONT)
+    open(go, "w").close()
+    sigs.until(lambda: not sigs.alive(child), f"the command (pid {child}) to end while the shell has the terminal")
+    sigs.until(lambda: stopped(edition), "the edition to stop its job, the shell holding the terminal")
+    pane.literal("echo shell-still-here")
+    pane.keys("Enter")
+    pane.wait_for("shell-still-here", timeout=20)
+    pane.literal("fg")
+    pane.keys("Enter")
+    pane.wait_for(sigs.REMOVE, timeout=20, settle=0)
+    pane.wait_for(sigs.COMPLETE, timeout=20, settle=0)
+    check(pane.alternate_on(), "the run's end is not on the alternate screen after fg")
+    sigs.end_at_shell(pane)
+
+
 CASES = {
     "sigusr1_at_menu": at_menu(signal.SIGUSR1),
     "sigalrm_at_menu": at_menu(signal.SIGALRM),
@@ -132,6 +164,7 @@ CASES = {
     "stop_launcher_continue_fg": takes_the_terminal_back("launcher", False),
     "stop_edition_continue_fg": takes_the_terminal_back("edition", False),
     "stop_launcher_key_continue_fg": takes_the_terminal_back("launcher", True),
+    "stop_continue_fg_while_a_command_runs": case_stop_continue_fg_while_a_command_runs,
 }
 
 
