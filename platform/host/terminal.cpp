@@ -50,6 +50,9 @@ bool HostTerminal::start() {
         return false;
     }
     inputIsTerminal_ = tty::inputIsTerminal();
+    // Started in the background (`tolmera &`): nothing is set or drawn on the shell's
+    // terminal; the job stops until `fg` gives it the terminal, as a shell's job does.
+    tty::waitForForeground();
     // GNU screen erases in the default colours unless told otherwise; tmux, which may call
     // itself "screen" too, does not (it sets TMUX).
     const char* term = getenv("TERM");
@@ -90,12 +93,14 @@ void HostTerminal::noComspec() {
 }
 
 void HostTerminal::beforeChild() {
-    flush();
     if (!taken()) return;
+    if (!handedOff() && !small_ && !tty::inForeground()) handleEvents();
     if (!handedOff() && !small_) {
         // A child without the hand-off normally writes nothing here (FORMAT's output goes to
         // NUL), but one that does must be noticed: the cursor waits where the console has it,
-        // and resync asks the terminal whether it is still there.
+        // and resync asks the terminal whether it is still there. What the engine drew and
+        // the cursor go out in one write.
+        screen_.render(out_);
         screen_.park(out_);
         tty::writeOut(out_.data(), out_.size());
         out_.clear();

@@ -322,8 +322,11 @@ void resume() {
 }
 
 bool inForeground() {
-    for (int i = 0; i < savedCount; ++i) {
-        const pid_t group = tcgetpgrp(saved[i].fd);
+    // Before the terminal is taken, the standard ones it would take.
+    constexpr int ends[] = {STDIN_FILENO, STDOUT_FILENO};
+    const int count = savedCount > 0 ? savedCount : 2;
+    for (int i = 0; i < count; ++i) {
+        const pid_t group = tcgetpgrp(savedCount > 0 ? saved[i].fd : ends[i]);
         if (group > 0 && group != getpgrp()) return false;
     }
     return true;  // no terminal, or one that is gone: nothing to wait for

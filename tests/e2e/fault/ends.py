@@ -156,6 +156,26 @@ def case_stop_continue_fg_while_a_command_runs(pane):
     sigs.end_at_shell(pane)
 
 
+def case_started_in_the_background(pane):
+    """Started as a background job (`&`): the edition sets nothing and draws nothing on the
+    shell's terminal but stops, as a job that needs its terminal; `fg` gives it its screen."""
+    run_sh = sigs.launcher(pane, "echo $$ > edition.pid")
+    sigs.interactive_shell(pane)
+    pane.literal(f"{run_sh} &")
+    pane.keys("Enter")
+    edition = sigs.pid_in(pane, "edition.pid")
+    sigs.until(lambda: stopped(edition), "the edition started in the background to stop")
+    check(not pane.alternate_on(), "the edition in the background switched the shell's terminal to its screen")
+    pane.literal("echo shell-still-here")
+    pane.keys("Enter")
+    pane.wait_for("shell-still-here", timeout=20)
+    pane.literal("fg")
+    pane.keys("Enter")
+    host.expect_same_screen(pane, "tolmera", "", 1, "the menu after fg")
+    pane.keys("Escape")
+    pane.wait_for("shell$", timeout=20)
+
+
 CASES = {
     "sigusr1_at_menu": at_menu(signal.SIGUSR1),
     "sigalrm_at_menu": at_menu(signal.SIGALRM),
@@ -165,6 +185,7 @@ CASES = {
     "stop_edition_continue_fg": takes_the_terminal_back("edition", False),
     "stop_launcher_key_continue_fg": takes_the_terminal_back("launcher", True),
     "stop_continue_fg_while_a_command_runs": case_stop_continue_fg_while_a_command_runs,
+    "started_in_the_background": case_started_in_the_background,
 }
 
 
