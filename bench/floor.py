@@ -189,24 +189,31 @@ def row_paths(entries, row, shown, target):
                 continue
             cell = target[c]
             # Written, perhaps repeated.
-            s_cost, after = sgr_cost(colours, want(cell))
-            base = cost + s_cost + GLYPH[cell[0]]
-            relax(best, c + 1, after, base)
-            if GLYPH[cell[0]] == 1:
-                e = c + 1
-                while e < COLUMNS and looks_same(target[e], cell) and satisfies(after, target[e]):
-                    e += 1
-                if e - c - 1 >= 1:
-                    relax(best, e, after, base + csi(e - c - 1))
-            # Erased in its background.
+            # The colours a cell needs; for a blank also any foreground and blink the row
+            # needs later, set in the same SGR.
+            needs_here = [want(cell)]
             if cell[0] in (0, 0x20):
-                s_cost, after = sgr_cost(colours, (None, (cell[1] >> 4) & 7, None))
-                e = blank_run(c, after[1])
-                q2 = next_need[e] if e < COLUMNS else COLUMNS
-                if q2 == COLUMNS:
-                    relax(done, c, after, cost + s_cost + 3)  # EL
-                elif e - c >= 1:
-                    relax(best, q2, after, cost + s_cost + csi(e - c) + horizontal(c, q2, target, after))
+                bg = (cell[1] >> 4) & 7
+                for later in {(a & 15, bool(a & 0x80)) for ch, a in target[c:] if ch not in (0, 0x20)}:
+                    needs_here.append((later[0], bg, later[1]))
+            for need in needs_here:
+                s_cost, after = sgr_cost(colours, need)
+                base = cost + s_cost + GLYPH[cell[0]]
+                relax(best, c + 1, after, base)
+                if GLYPH[cell[0]] == 1:
+                    e = c + 1
+                    while e < COLUMNS and looks_same(target[e], cell) and satisfies(after, target[e]):
+                        e += 1
+                    if e - c - 1 >= 1:
+                        relax(best, e, after, base + csi(e - c - 1))
+                # Erased in its background.
+                if cell[0] in (0, 0x20):
+                    e = blank_run(c, after[1])
+                    q2 = next_need[e] if e < COLUMNS else COLUMNS
+                    if q2 == COLUMNS:
+                        relax(done, c, after, cost + s_cost + 3)  # EL
+                    elif e - c >= 1:
+                        relax(best, q2, after, cost + s_cost + csi(e - c) + horizontal(c, q2, target, after))
     out = {}
     for (column, colours), cost in done.items():
         key = (column, colours)

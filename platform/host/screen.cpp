@@ -205,11 +205,31 @@ void ScreenBuffer::setColours(std::string& out, uint8_t attr, bool blankOnly) {
     sgrAttr_ = set;
 }
 
+// A blank needs only its background. When that has to be set anyway, the foreground (and
+// blink) of the text that follows on the same background go in the same SGR: three bytes
+// more now save an SGR of five or more at the text.
+void ScreenBuffer::setBlankColours(std::string& out, int column, int row) {
+    const uint8_t attr = cells_[index(column, row)].attr;
+    if (sgrAttr_ >= 0 && (sgrAttr_ & 0x70) == (attr & 0x70)) return;
+    for (int c = column + 1; c < columns; ++c) {
+        const int i = index(c, row);
+        if (!needsPaint(i)) continue;
+        if ((cells_[i].attr & 0x70) != (attr & 0x70)) break;
+        if (isBlank(cells_[i].ch)) continue;
+        setColours(out, cells_[i].attr, false);
+        return;
+    }
+    setColours(out, attr, true);
+}
+
 void ScreenBuffer::paint(std::string& out, int column, int row) {
     const int i = index(column, row);
     const con::Cell cell = cells_[i];
     moveTo(out, column, row);
-    setColours(out, cell.attr, isBlank(cell.ch));
+    if (isBlank(cell.ch))
+        setBlankColours(out, column, row);
+    else
+        setColours(out, cell.attr, false);
     const Glyph& g = glyphOf(cell.ch);
     out.append(g.bytes, g.length);
     shown_[i] = cell;
@@ -339,7 +359,7 @@ int ScreenBuffer::eraseRun(std::string& out, int column, int row) {
     const int ech = csiLength(length) + (next < columns ? rightCost(column, next, row) : 0);
     if (toEnd ? written <= 3 : written <= ech) return -1;
     moveTo(out, column, row);
-    setColours(out, cells_[index(column, row)].attr, true);
+    setBlankColours(out, column, row);
     if (toEnd) {
         out += "\x1b[K";
         needed = columns;

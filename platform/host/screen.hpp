@@ -102,6 +102,7 @@ private:
     void repeatAfter(std::string& out, int column, int row);
     void moveTo(std::string& out, int column, int row);
     void setColours(std::string& out, uint8_t attr, bool blankOnly);
+    void setBlankColours(std::string& out, int column, int row);
     bool canRetype(int from, int to, int row) const;
 
     con::Cell cells_[rows * columns];

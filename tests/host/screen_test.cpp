@@ -52,6 +52,8 @@ const std::vector<Change> changes = {
     {"a blank in another foreground looks the same", [](Known& k) { k.blanks(5, 5, 2, 0x1F); }, ""},
     {"a blank in another background: only the background set",
      [](Known& k) { k.blanks(5, 5, 2, 0x4E); }, "\x1b[3;6H\x1b[41m "},
+    {"blanks in a new background before text on it: the text's foreground in the same SGR",
+     [](Known& k) { k.blanks(5, 7, 2, 0x4E); k.text(8, 2, "X", 0x4F); }, "\x1b[3;6H\x1b[97;41m   X"},
     {"two neighbours", [](Known& k) { k.text(5, 2, "XY"); }, "\x1b[3;6HXY"},
     {"a gap of two is typed over",
      [](Known& k) { k.text(5, 2, "X"); k.text(8, 2, "Y"); }, "\x1b[3;6HX  Y"},
