@@ -59,10 +59,11 @@ bool HostTerminal::start() {
     if (term != nullptr && strncmp(term, "screen", 6) == 0 && getenv("TMUX") == nullptr)
         screen_.setErasesInBackground(false);
     // REP only where the terminal is known to take it: inside tmux, which reads every byte
-    // itself, and in xterm proper. Many a terminal that calls itself xterm does not.
-    if (getenv("TMUX") != nullptr || (term != nullptr && strncmp(term, "tmux", 4) == 0) ||
-        getenv("XTERM_VERSION") != nullptr)
-        screen_.setRepeats(true);
+    // itself, and in xterm proper. Many a terminal that calls itself xterm does not, nor does
+    // GNU screen (STY), even when it was started inside one of them.
+    const bool knowsRepeat = getenv("TMUX") != nullptr || (term != nullptr && strncmp(term, "tmux", 4) == 0) ||
+                             getenv("XTERM_VERSION") != nullptr;
+    screen_.setRepeats(knowsRepeat && getenv("STY") == nullptr);
     tty::enter();
     owner_ = Owner::program;
     return true;
