@@ -299,15 +299,16 @@ void ScreenBuffer::clearIfShorter(std::string& out) {
         renderRows(out);
         return;
     }
+    // A screen drawn afresh in full (the first frame, a repaint) takes the clear without a
+    // trial: nothing it shows could be kept.
+    if (painted == rows * columns) {
+        clearAll(out, attr);
+        renderRows(out);
+        return;
+    }
     ScreenBuffer cleared = *this;
     std::string withClear;
-    cleared.setColours(withClear, attr, cleared.sgrAttr_ >= 0);
-    withClear += "\x1b[2J";
-    for (int i = 0; i < rows * columns; ++i) {
-        cleared.shown_[i] = con::Cell{' ', static_cast<uint8_t>(cleared.sgrAttr_)};
-        cleared.known_[i] = true;
-        cleared.written_[i] = false;
-    }
+    cleared.clearAll(withClear, attr);
     cleared.renderRows(withClear);
     std::string without;
     renderRows(without);
@@ -316,6 +317,16 @@ void ScreenBuffer::clearIfShorter(std::string& out) {
         out += withClear;
     } else {
         out += without;
+    }
+}
+
+void ScreenBuffer::clearAll(std::string& out, uint8_t attr) {
+    setColours(out, attr, sgrAttr_ >= 0);
+    out += "\x1b[2J";
+    for (int i = 0; i < rows * columns; ++i) {
+        shown_[i] = con::Cell{' ', static_cast<uint8_t>(sgrAttr_)};
+        known_[i] = true;
+        written_[i] = false;
     }
 }
 

@@ -96,6 +96,7 @@ private:
     void renderRows(std::string& out);
     bool clearColours(uint8_t& attr) const;
     void clearIfShorter(std::string& out);
+    void clearAll(std::string& out, uint8_t attr);
     int rightCost(int from, int to, int row) const;
     int eraseRun(std::string& out, int column, int row);
     void paint(std::string& out, int column, int row);

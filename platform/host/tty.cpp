@@ -179,10 +179,15 @@ void install(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &sa, nullptr);
 }
 
+// One call where the signal was not ignored (the common case, and some forty signals at
+// every start); an ignored one is put back as it was at once. The caller holds every signal
+// back meanwhile, so none arrives at the handler in between.
 void installUnlessIgnored(int signal) {
-    struct sigaction now {};
-    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) return;
-    install(signal, onFatal, SA_NODEFER);
+    struct sigaction sa {}, before {};
+    sa.sa_handler = onFatal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_NODEFER;
+    if (sigaction(signal, &sa, &before) == 0 && before.sa_handler == SIG_IGN) sigaction(signal, &before, nullptr);
 }
 
 bool sameDevice(int a, int b) {
@@ -220,8 +225,12 @@ void enter() {
 
     // A signal the program was started with ignored (nohup's SIGHUP) cannot end it and stays
     // ignored; the real-time signals end a program by default too.
+    sigset_t every, before;
+    sigfillset(&every);
+    sigprocmask(SIG_BLOCK, &every, &before);
     for (int signal : endingSignals) installUnlessIgnored(signal);
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     for (int signal : faultSignals) install(signal, onFatal, SA_NODEFER);
     install(SIGTSTP, onStop, SA_RESTART);
     // Not restarted: a read of the terminal from the background stops the program in the
