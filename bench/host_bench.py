@@ -141,11 +141,15 @@ def main():
     print(f"  keltro's exit with effect: {len(keltro_exit):5d} bytes")
 
     # Exec to a complete first frame, and the same harness around a program that only prints.
-    times = [spawn_to(os.path.join(BIN, "tolmera"), PROMPT) for _ in range(30)]
-    base = [spawn_to("/bin/echo", b"hi", ["echo", "hi"]) for _ in range(30)]
+    # The two alternate, so that a machine busy for a while slows both alike.
+    times, base = [], []
+    for _ in range(40):
+        times.append(spawn_to(os.path.join(BIN, "tolmera"), PROMPT))
+        base.append(spawn_to("/bin/echo", b"hi", ["echo", "hi"]))
+    ratio = statistics.median(times) / statistics.median(base)
     print(f"  exec to first frame:       median {statistics.median(times):.2f} ms, "
-          f"max {max(times):.2f} ms over 30 runs (budget 10 ms); /bin/echo in the same harness: "
-          f"median {statistics.median(base):.2f} ms")
+          f"max {max(times):.2f} ms over 40 runs (budget 10 ms); /bin/echo in the same harness: "
+          f"median {statistics.median(base):.2f} ms; ratio {ratio:.2f} (goal at most 1.00)")
 
     # Idle: 5 s waiting for a key.
     r = Run("tolmera")

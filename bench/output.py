@@ -3,12 +3,16 @@
 beside what an ncurses program writes to draw the same screens (the memory platform's, in
 the same order). Both run on an 80x25 pseudo-terminal with TERM=xterm-256color.
 
-    output.py BIN_DIR MEMSCREENS CURSDRAW [EDITION]
+    output.py BIN_DIR MEMSCREENS CURSDRAW WRITERDRAW [EDITION]
 
 The scenario (tolmera unless told): the menu, a wrong key, the reformat menu and back, one
-run of two 720K diskettes on B:, the system diskette job, ESC. The commands are stand-ins
+run of two 720K diskettes on B:, the system diskette job, ESC; the program as in a tmux pane
+(TMUX set: it uses REP there) and as on a plain terminal. The commands are stand-ins
 that write nothing (the measure is the program's own drawing); drive B: is a formatted
 image, so every diskette check passes.
+
+Beside them: the floor of the same screens (bench/floor.py), and the host writer's own bytes
+for each change (WRITERDRAW feeds the screens to the cell buffer), each against its floor.
 """
 
 import fcntl
@@ -23,8 +27,12 @@ import tempfile
 import termios
 import time
 
-BIN, MEMSCREENS, CURSDRAW = sys.argv[1:4]
-EDITION = sys.argv[4] if len(sys.argv) > 4 else "tolmera"
+import floor
+
+BIN, MEMSCREENS, CURSDRAW, WRITERDRAW = sys.argv[1:5]
+EDITION = sys.argv[5] if len(sys.argv) > 5 else "tolmera"
+# The goals: the scenario within 5 % of its floor, no change above one and a half of its own.
+GOAL_TOTAL, GOAL_CHANGE = 1.05, 1.5
 KEYS = "xGCD2\rxxEx\x1b"
 # What to wait for after each key before the next (no blanks: the program may move over
 # blanks the terminal shows already); None waits for the output to stand still.
@@ -97,7 +105,12 @@ def measure(work):
     env.update(COMSPEC=comspec, PATH=os.path.join(work, "bin") + ":/usr/bin:/bin",
                MTOOLSRC=os.path.join(work, "mtoolsrc"))
 
-    host, status = on_pty([os.path.join(BIN, EDITION)], env, STEPS)
+    # As in a tmux pane (tmux sets TMUX there; the program then repeats characters with REP),
+    # the terminal the floor is for; and on a terminal that only calls itself xterm.
+    host, status = on_pty([os.path.join(BIN, EDITION)], dict(env, TMUX="/tmp/tmux-bench,1,0"), STEPS)
+    if status != 0:
+        raise SystemExit(f"{EDITION} ended with status {status}")
+    plain, status = on_pty([os.path.join(BIN, EDITION)], env, STEPS)
     if status != 0:
         raise SystemExit(f"{EDITION} ended with status {status}")
 
@@ -110,11 +123,27 @@ def measure(work):
     if status != 0:
         raise SystemExit("the ncurses program failed")
 
+    floors = floor.floor(floor.read_screens(screens))
+    writer = [int(n) for n in subprocess.run([WRITERDRAW, screens], capture_output=True, text=True, check=True,
+                                             env=dict(os.environ, REPEATS="1")).stdout.split()]
+    total = sum(floors)
     print(f"output for the standard scenario ({EDITION}: menu, wrong key, reformat menu and back, "
           f"two 720K diskettes, system job, exit), 80x25, TERM=xterm-256color")
-    print(f"  {EDITION} (host build):           {len(host):7,d} bytes")
-    print(f"  ncurses, the same {count} screens: {len(curses):7,d} bytes")
-    print(f"  ratio host / ncurses:          {len(host) / len(curses):7.3f}")
+    print(f"  floor of the {count} screens:      {total:7,d} bytes")
+    print(f"  {EDITION} (host build), tmux:     {len(host):7,d} bytes  "
+          f"{len(host) / total:5.3f} x floor (goal at most {GOAL_TOTAL:.2f})")
+    print(f"  the same without REP (no TMUX): {len(plain):7,d} bytes  {len(plain) / total:5.3f} x floor")
+    print(f"  ncurses, the same {count} screens: {len(curses):7,d} bytes  {len(curses) / total:5.3f} x floor")
+    print(f"  ratio host / ncurses:          {len(host) / len(curses):7.3f} (without REP "
+          f"{len(plain) / len(curses):.3f})")
+    print(f"  the writer alone (with REP), each change against its floor (goal at most {GOAL_CHANGE:.1f} each):")
+    worst = 0.0
+    for i, (w, f) in enumerate(zip(writer, floors), 1):
+        ratio = w / f if f else (1.0 if w == 0 else float("inf"))
+        worst = max(worst, ratio)
+        print(f"    screen {i:2d}: {w:5d} bytes, floor {f:5d}, {ratio:5.2f}")
+    print(f"  the writer alone: {sum(writer):,d} bytes, {sum(writer) / total:5.3f} x floor; "
+          f"the worst change {worst:.2f} x its floor")
 
 
 if __name__ == "__main__":

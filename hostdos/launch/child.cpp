@@ -26,7 +26,9 @@ void passOn(int sig) {
     if (running > 0) ::kill(static_cast<pid_t>(running), sig);
 }
 
-const int passedOn[] = {SIGTERM, SIGHUP};
+// SIGCONT too: an edition the shell took the terminal from (the launcher stopped from
+// outside) learns from it that it may have the terminal again.
+const int passedOn[] = {SIGTERM, SIGHUP, SIGCONT};
 const int ignored[] = {SIGINT, SIGQUIT, SIGPIPE};
 // Ignored by the launcher itself (a write past a size limit then fails and is reported); the
 // edition starts with its default, as from a shell.

@@ -54,6 +54,18 @@ void appendNumber(std::string& out, int n) {
     while (length > 0) out += digits[--length];
 }
 
+int digitCount(int n) {
+    int count = 1;
+    while (n >= 10) {
+        n /= 10;
+        ++count;
+    }
+    return count;
+}
+
+// The length of "ESC [ n X", with n left out when it is 1.
+int csiLength(int n) { return n == 1 ? 3 : 3 + digitCount(n); }
+
 // "ESC [ n X", with n left out when it is 1.
 void appendCsi(std::string& out, int n, char final) {
     out += "\x1b[";
@@ -193,11 +205,31 @@ void ScreenBuffer::setColours(std::string& out, uint8_t attr, bool blankOnly) {
     sgrAttr_ = set;
 }
 
+// A blank needs only its background. When that has to be set anyway, the foreground (and
+// blink) of the text that follows on the same background go in the same SGR: three bytes
+// more now save an SGR of five or more at the text.
+void ScreenBuffer::setBlankColours(std::string& out, int column, int row) {
+    const uint8_t attr = cells_[index(column, row)].attr;
+    if (sgrAttr_ >= 0 && (sgrAttr_ & 0x70) == (attr & 0x70)) return;
+    for (int c = column + 1; c < columns; ++c) {
+        const int i = index(c, row);
+        if (!needsPaint(i)) continue;
+        if ((cells_[i].attr & 0x70) != (attr & 0x70)) break;
+        if (isBlank(cells_[i].ch)) continue;
+        setColours(out, cells_[i].attr, false);
+        return;
+    }
+    setColours(out, attr, true);
+}
+
 void ScreenBuffer::paint(std::string& out, int column, int row) {
     const int i = index(column, row);
     const con::Cell cell = cells_[i];
     moveTo(out, column, row);
-    setColours(out, cell.attr, isBlank(cell.ch));
+    if (isBlank(cell.ch))
+        setBlankColours(out, column, row);
+    else
+        setColours(out, cell.attr, false);
     const Glyph& g = glyphOf(cell.ch);
     out.append(g.bytes, g.length);
     shown_[i] = cell;
@@ -206,26 +238,89 @@ void ScreenBuffer::paint(std::string& out, int column, int row) {
     // After the last column the terminal either waits to wrap or stands past the edge of a
     // wider screen; only a carriage return or an absolute move is safe from there.
     termColumn_ = column + 1 < columns ? column + 1 : -1;
+    if (repeats_ && g.length == 1) repeatAfter(out, column, row);
 }
 
-// A screen drawn afresh in full starts with one clear in its commonest background.
-void ScreenBuffer::clearIfWhole(std::string& out) {
-    int counts[8] = {};
-    for (int i = 0; i < rows * columns; ++i) {
-        if (!needsPaint(i)) return;
-        if (isBlank(cells_[i].ch)) ++counts[(cells_[i].attr >> 4) & 7];
+// After a one-byte character, the same cells that follow it on the row go out as one REP when
+// that is shorter (the terminal repeats no multibyte character). The run may pass over such
+// cells the terminal already shows, never over a child's.
+void ScreenBuffer::repeatAfter(std::string& out, int column, int row) {
+    const con::Cell cell = cells_[index(column, row)];
+    int last = column + 1;
+    for (int c = column + 1; c < columns; ++c) {
+        const int i = index(c, row);
+        if (!known_[i] && !written_[i]) break;
+        if (!(cells_[i] == cell || (isBlank(cell.ch) && looksSame(cells_[i], cell)))) break;
+        if (needsPaint(i)) last = c + 1;
     }
+    const int count = last - (column + 1);
+    if (count < 1 || csiLength(count) >= count) return;
+    appendCsi(out, count, 'b');
+    for (int c = column + 1; c < last; ++c) {
+        const int i = index(c, row);
+        shown_[i] = cells_[i];
+        known_[i] = true;
+        written_[i] = false;
+    }
+    termColumn_ = last < columns ? last : -1;
+}
+
+// The background most blanks of the screen have, and the colours of the first such blank
+// (so that text in them needs no change after the clear); false when no row's worth of
+// blanks would make a clear worth trying.
+bool ScreenBuffer::clearColours(uint8_t& attr) const {
+    int counts[8] = {};
+    for (const con::Cell& cell : cells_)
+        if (isBlank(cell.ch)) ++counts[(cell.attr >> 4) & 7];
     int best = 0;
     for (int bg = 1; bg < 8; ++bg)
         if (counts[bg] > counts[best]) best = bg;
-    if (counts[best] < columns) return;  // not worth a clear
-    // The colours of the first such blank, so that text in them needs no change after.
-    uint8_t attr = 0;
+    if (counts[best] < columns) return false;
     for (const con::Cell& cell : cells_)
         if (isBlank(cell.ch) && ((cell.attr >> 4) & 7) == best) {
             attr = cell.attr;
-            break;
+            return true;
         }
+    return false;
+}
+
+// A change that repaints much of the screen may be shorter after one clear in its commonest
+// background: both ways are rendered and the shorter kept. Never where a cell is a child's
+// (unknown and not written since): the clear would wipe what the child left.
+void ScreenBuffer::clearIfShorter(std::string& out) {
+    int painted = 0;
+    bool childCells = false;
+    for (int i = 0; i < rows * columns; ++i) {
+        if (!known_[i] && !written_[i]) childCells = true;
+        if (needsPaint(i)) ++painted;
+    }
+    uint8_t attr = 0;
+    if (childCells || painted < columns || !clearColours(attr)) {
+        renderRows(out);
+        return;
+    }
+    // A screen drawn afresh in full (the first frame, a repaint) takes the clear without a
+    // trial: nothing it shows could be kept.
+    if (painted == rows * columns) {
+        clearAll(out, attr);
+        renderRows(out);
+        return;
+    }
+    ScreenBuffer cleared = *this;
+    std::string withClear;
+    cleared.clearAll(withClear, attr);
+    cleared.renderRows(withClear);
+    std::string without;
+    renderRows(without);
+    if (withClear.size() < without.size()) {
+        *this = cleared;
+        out += withClear;
+    } else {
+        out += without;
+    }
+}
+
+void ScreenBuffer::clearAll(std::string& out, uint8_t attr) {
     setColours(out, attr, sgrAttr_ >= 0);
     out += "\x1b[2J";
     for (int i = 0; i < rows * columns; ++i) {
@@ -235,40 +330,63 @@ void ScreenBuffer::clearIfWhole(std::string& out) {
     }
 }
 
-// A run of blanks to paint on one background: erased rather than written when that is
-// shorter (to the end of the row, or long enough to pay for the cursor move after it).
-// Returns the column after the run, or -1 when the run is painted cell by cell.
+// The bytes of a move from one column to a later one on the row the cursor is on, in the
+// colours now set (see moveTo).
+int ScreenBuffer::rightCost(int from, int to, int row) const {
+    if (from == to) return 0;
+    const int n = to - from;
+    const int forward = csiLength(n);
+    const int absolute = csiLength(to + 1);
+    int best = forward < absolute ? forward : absolute;
+    if (n < best && canRetype(from, to, row)) best = n;
+    return best;
+}
+
+// A run of blanks to paint on one background. It goes on over blanks the terminal already
+// shows in that background (erasing them again costs nothing), so that a line blanked over
+// old text is one erase, not one per word. Erased to the end of the row, erased with ECH, or
+// written as blanks, whichever is shortest with the move to the next cell to paint. Returns
+// the column after the run, or -1 when the run is painted cell by cell.
 int ScreenBuffer::eraseRun(std::string& out, int column, int row) {
     const uint8_t bg = cells_[index(column, row)].attr & 0x70;
     int end = column;
+    int needed = column;  // after the last cell of the run that needs painting
     while (end < columns) {
         const int i = index(end, row);
-        if (!isBlank(cells_[i].ch) || (cells_[i].attr & 0x70) != bg || !needsPaint(i)) break;
+        if (!isBlank(cells_[i].ch) || (cells_[i].attr & 0x70) != bg) break;
+        const bool paint = needsPaint(i);
+        if (!paint && !known_[i]) break;  // a child's cell: left as it is
+        if (paint) needed = end + 1;
         ++end;
     }
-    const bool toEnd = end == columns;
-    const int length = end - column;
-    if (!(toEnd ? length >= 4 : length >= 10)) return -1;
+    const int length = needed - column;
+    int next = end;  // the next cell to paint after the run, if any on this row
+    while (next < columns && !needsPaint(index(next, row))) ++next;
+    const bool toEnd = end == columns && next == columns;
+    const int afterRun = next < columns ? rightCost(needed, next, row) : 0;
+    int written = length + afterRun;
+    // A blank and a REP of it: what paint does where repeats are shorter.
+    if (repeats_ && length >= 2 && csiLength(length - 1) < length - 1) written = 1 + csiLength(length - 1) + afterRun;
+    const int ech = csiLength(length) + (next < columns ? rightCost(column, next, row) : 0);
+    if (toEnd ? written <= 3 : written <= ech) return -1;
     moveTo(out, column, row);
-    setColours(out, cells_[index(column, row)].attr, true);
+    setBlankColours(out, column, row);
     if (toEnd) {
         out += "\x1b[K";
+        needed = columns;
     } else {
-        out += "\x1b[";
-        appendNumber(out, length);
-        out += 'X';
+        appendCsi(out, length, 'X');
     }
-    for (int c = column; c < end; ++c) {
+    for (int c = column; c < needed; ++c) {
         const int i = index(c, row);
         shown_[i] = con::Cell{' ', static_cast<uint8_t>(sgrAttr_)};
         known_[i] = true;
         written_[i] = false;
     }
-    return end;
+    return needed;
 }
 
-void ScreenBuffer::renderCells(std::string& out) {
-    if (erases_) clearIfWhole(out);
+void ScreenBuffer::renderRows(std::string& out) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const int i = index(column, row);
@@ -282,6 +400,13 @@ void ScreenBuffer::renderCells(std::string& out) {
             }
             paint(out, column, row);
         }
+}
+
+void ScreenBuffer::renderCells(std::string& out) {
+    if (erases_)
+        clearIfShorter(out);
+    else
+        renderRows(out);
 }
 
 void ScreenBuffer::render(std::string& out) {

@@ -74,6 +74,9 @@ public:
     // console, VTE do; GNU screen by default does not). With it, blank runs are erased
     // instead of written out.
     void setErasesInBackground(bool on) { erases_ = on; }
+    // Whether the terminal repeats the last character for REP (CSI n b): xterm and tmux do;
+    // the Linux console and GNU screen do not. Off unless told.
+    void setRepeats(bool on) { repeats_ = on; }
 
     // Where the terminal's cursor stands: unknown (after a reset of the scroll region), or
     // known from the terminal's own report (0-based).
@@ -90,11 +93,17 @@ private:
     static constexpr int index(int column, int row) { return row * columns + column; }
     bool needsPaint(int i) const;
     void renderCells(std::string& out);
-    void clearIfWhole(std::string& out);
+    void renderRows(std::string& out);
+    bool clearColours(uint8_t& attr) const;
+    void clearIfShorter(std::string& out);
+    void clearAll(std::string& out, uint8_t attr);
+    int rightCost(int from, int to, int row) const;
     int eraseRun(std::string& out, int column, int row);
     void paint(std::string& out, int column, int row);
+    void repeatAfter(std::string& out, int column, int row);
     void moveTo(std::string& out, int column, int row);
     void setColours(std::string& out, uint8_t attr, bool blankOnly);
+    void setBlankColours(std::string& out, int column, int row);
     bool canRetype(int from, int to, int row) const;
 
     con::Cell cells_[rows * columns];
@@ -107,6 +116,7 @@ private:
     bool cursorVisible_ = true;
     int bells_ = 0;
     bool erases_ = true;
+    bool repeats_ = false;
     std::string scrolled_;  // output of scrolls not yet rendered
 
     // What the terminal is known to be doing; -1 where unknown.

@@ -107,11 +107,20 @@ int endGroup(pid_t leader) {
     return status;
 }
 
+// The terminal is still the child's: the program takes it back only from the child. A shell
+// that took it meanwhile (the launcher was stopped from outside) keeps it, and the program
+// waits to be given it again, as a job of that shell.
+bool heldBy(int fd, pid_t group) {
+    const pid_t now = tcgetpgrp(fd);
+    return now == group || now <= 0;
+}
+
 // The child left the registry: signals from now on are the program's own.
 void unregister(int fd) {
+    const pid_t group = childGroup;
     childGroup = 0;
     terminalFd = -1;
-    giveTerminal(fd, getpgrp());
+    if (fd >= 0 && heldBy(fd, group)) giveTerminal(fd, getpgrp());
 }
 
 // The end by a signal that was passed on to a child: the terminal as found, then the
@@ -128,7 +137,7 @@ void unregister(int fd) {
 void followStop(pid_t child, int fd, ChildTerminal* terminal) {
     siginfo_t info{};
     waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WNOHANG);  // takes the report
-    giveTerminal(fd, getpgrp());
+    if (heldBy(fd, child)) giveTerminal(fd, getpgrp());
     if (terminal != nullptr) terminal->childStopped();
     if (tcgetpgrp(fd) == getpgrp()) giveTerminal(fd, child);  // not when continued in the background
     kill(-child, SIGCONT);

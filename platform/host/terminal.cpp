@@ -50,11 +50,20 @@ bool HostTerminal::start() {
         return false;
     }
     inputIsTerminal_ = tty::inputIsTerminal();
+    // Started in the background (`tolmera &`): nothing is set or drawn on the shell's
+    // terminal; the job stops until `fg` gives it the terminal, as a shell's job does.
+    tty::waitForForeground();
     // GNU screen erases in the default colours unless told otherwise; tmux, which may call
     // itself "screen" too, does not (it sets TMUX).
     const char* term = getenv("TERM");
     if (term != nullptr && strncmp(term, "screen", 6) == 0 && getenv("TMUX") == nullptr)
         screen_.setErasesInBackground(false);
+    // REP only where the terminal is known to take it: inside tmux, which reads every byte
+    // itself, and in xterm proper. Many a terminal that calls itself xterm does not, nor does
+    // GNU screen (STY), even when it was started inside one of them.
+    const bool knowsRepeat = getenv("TMUX") != nullptr || (term != nullptr && strncmp(term, "tmux", 4) == 0) ||
+                             getenv("XTERM_VERSION") != nullptr;
+    screen_.setRepeats(knowsRepeat && getenv("STY") == nullptr);
     tty::enter();
     owner_ = Owner::program;
     return true;
@@ -85,12 +94,14 @@ void HostTerminal::noComspec() {
 }
 
 void HostTerminal::beforeChild() {
-    flush();
     if (!taken()) return;
+    if (!handedOff() && !small_ && !tty::inForeground()) handleEvents();
     if (!handedOff() && !small_) {
         // A child without the hand-off normally writes nothing here (FORMAT's output goes to
         // NUL), but one that does must be noticed: the cursor waits where the console has it,
-        // and resync asks the terminal whether it is still there.
+        // and resync asks the terminal whether it is still there. What the engine drew and
+        // the cursor go out in one write.
+        screen_.render(out_);
         screen_.park(out_);
         tty::writeOut(out_.data(), out_.size());
         out_.clear();
@@ -108,13 +119,14 @@ void HostTerminal::afterChild() {
     // scroll region sends it home).
     childCursor_ = std::nullopt;
     if (owner_ != Owner::program && owner_ != Owner::handedOffResynced) childCursor_ = askCursor();
-    tty::putBackModes();
+    // The modes, and the cursor put back where the child left it, in one write.
+    char back[128];
+    unsigned long n = tty::handBack(back, sizeof back - 24);
+    if (childCursor_)
+        n += static_cast<unsigned long>(
+            snprintf(back + n, 24, "\x1b[%d;%dH", childCursor_->row, childCursor_->column));
+    tty::writeOut(back, n);
     screen_.lostModes();
-    if (childCursor_) {
-        char back[24];
-        const int n = snprintf(back, sizeof back, "\x1b[%d;%dH", childCursor_->row, childCursor_->column);
-        tty::writeOut(back, static_cast<unsigned long>(n));
-    }
 }
 
 void HostTerminal::childStopped() {
@@ -139,6 +151,9 @@ void HostTerminal::childStopped() {
 void HostTerminal::flush() {
     // While a child has the terminal, the screen is its; the engine draws again afterwards.
     if (small_ || !taken() || handedOff()) return;
+    // Nothing is drawn on a terminal that another job holds (the launcher was stopped from
+    // outside and the shell took the terminal): once it is ours again, all of it is redrawn.
+    if (!tty::inForeground()) handleEvents();
     screen_.render(out_);
     if (out_.empty()) return;
     tty::writeOut(out_.data(), out_.size());
@@ -147,8 +162,14 @@ void HostTerminal::flush() {
 
 void HostTerminal::handleEvents() {
     if (!taken()) return;
-    const tty::Events events = tty::takeEvents();
-    if (events.continued) {
+    tty::Events events = tty::takeEvents();
+    if (events.continued || !tty::inForeground()) {
+        // Continued, perhaps in the background: it is the terminal's foreground job again
+        // before it touches the terminal; the continue that brought it there is this one.
+        tty::waitForForeground();
+        const tty::Events meanwhile = tty::takeEvents();
+        events.resized = events.resized || meanwhile.resized;
+        events.continued = true;
         tty::resume();
         screen_.repaintAll();
     }

@@ -7,9 +7,11 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "hosted/child.hpp"
+#include "hosted/termreset.hpp"
 #include "hosted/write.hpp"
 
 namespace host::tty {
@@ -19,15 +21,14 @@ namespace {
 // Entering: the alternate screen, then the scroll region that keeps a scroll inside the
 // program's 25 rows on a taller terminal.
 constexpr char enterBytes[] = "\x1b[?1049h\x1b[1;25r";
-// Leaving as found: attributes, scroll region, cursor, then the main screen (whose own saved
-// cursor and attributes come back), attributes reset once more for what follows.
-constexpr char restoreBytes[] = "\x1b[0m\x1b[r\x1b[?25h\x1b[?1049l\x1b[0m";
-// The modes the program's drawing relies on and a child may have changed: insert mode off,
-// origin mode off, autowrap on, cursor keys and keypad in their normal mode, no mouse, focus
-// or bracketed-paste reports, the ASCII character set in G0 and G1 with G0 selected.
-// Scroll region and cursor are set by whoever sends these.
-constexpr char modeBytes[] =
-    "\x1b[4l\x1b[?7h\x1b[?1;6;9;1000;1001;1002;1003;1004;1005;1006;1015;2004l\x1b>\x1b(B\x1b)B\x0f";
+// Leaving as found and the modes a child may have changed: one definition with the launcher,
+// which writes them for an edition killed before it could.
+using hosted::termreset::modeBytes;
+using hosted::termreset::restoreBytes;
+// The same after each child, less what is inert while the program runs: the mouse report
+// encodings (1005, 1006, 1015) once no mouse tracking is on, and G1 once G0 is selected. The
+// ends above put those back too, for whatever runs after the program.
+constexpr char handBackBytes[] = "\x1b[4l\x1b[?7h\x1b[?1;6;9;1000;1001;1002;1003;1004;2004l\x1b>\x1b(B\x0f";
 
 // Up to two terminals: standard input's and standard output's, when they differ.
 struct Saved {
@@ -54,8 +55,12 @@ bool (*childHook)(int) = nullptr;
 char endNote[256];
 volatile sig_atomic_t endNoteLength = 0;
 
-constexpr int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
-                                SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the program: each of them must give the terminal
+// back first. The faults of the program itself come last; they are caught even where the
+// parent ignored them, as the kernel does not honour that for a fault anyway.
+constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGSTKFLT};
+constexpr int faultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 // Async-signal-safe; a terminal that is gone (hang-up) takes nothing more and is let be.
 using hosted::writeAll;
@@ -134,7 +139,9 @@ void onStop(int) {
     const int saved_errno = errno;
     giveBack();
     hosted::toDefault(SIGTSTP);
-    raise(SIGTSTP);
+    // The whole job stops, the launcher with it: the shell sees only the job's leader, and
+    // takes the terminal back (and offers `fg`) only when that stops.
+    kill(0, SIGTSTP);
     // Continued: the handler comes back, the main loop takes the terminal again.
     struct sigaction again {};
     again.sa_handler = onStop;
@@ -166,6 +173,17 @@ void install(int signal, void (*handler)(int), int flags) {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = flags;
     sigaction(signal, &sa, nullptr);
+}
+
+// One call where the signal was not ignored (the common case, and some forty signals at
+// every start); an ignored one is put back as it was at once. The caller holds every signal
+// back meanwhile, so none arrives at the handler in between.
+void installUnlessIgnored(int signal) {
+    struct sigaction sa {}, before {};
+    sa.sa_handler = onFatal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_NODEFER;
+    if (sigaction(signal, &sa, &before) == 0 && before.sa_handler == SIG_IGN) sigaction(signal, &before, nullptr);
 }
 
 bool sameDevice(int a, int b) {
@@ -201,9 +219,20 @@ void enter() {
     }
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
 
-    for (int signal : fatalSignals) install(signal, onFatal, SA_NODEFER);
+    // A signal the program was started with ignored (nohup's SIGHUP) cannot end it and stays
+    // ignored; the real-time signals end a program by default too.
+    sigset_t every, before;
+    sigfillset(&every);
+    sigprocmask(SIG_BLOCK, &every, &before);
+    for (int signal : endingSignals) installUnlessIgnored(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    for (int signal : faultSignals) install(signal, onFatal, SA_NODEFER);
     install(SIGTSTP, onStop, SA_RESTART);
-    install(SIGCONT, onContinue, SA_RESTART);
+    // Not restarted: a read of the terminal from the background stops the program in the
+    // middle of the call, and the read must not go on blocking once it is continued, in
+    // modes the shell may have left cooked: it returns, and the main loop takes the terminal.
+    install(SIGCONT, onContinue, 0);
     install(SIGWINCH, onResize, SA_RESTART);
 
     modeNow = Raw;
@@ -264,9 +293,20 @@ void forChild() {
     cooked();
 }
 
+unsigned long handBack(char* bytes, unsigned long room) {
+    unsigned long n = 0;
+    auto add = [&](const char* text, unsigned long count) {
+        for (unsigned long i = 0; i < count && n < room; ++i) bytes[n++] = text[i];
+    };
+    add(handBackBytes, sizeof handBackBytes - 1);
+    char region[16];
+    add(region, scrollRegion(region));
+    return n;
+}
+
 void putBackModes() {
-    writeAll(STDOUT_FILENO, modeBytes, sizeof modeBytes - 1);
-    setScrollRegion();
+    char bytes[96];
+    writeAll(STDOUT_FILENO, bytes, handBack(bytes, sizeof bytes));
 }
 
 void setChildHook(bool (*hook)(int signal)) { childHook = hook; }
@@ -286,11 +326,46 @@ void resume() {
     active = 1;
 }
 
+bool inForeground() {
+    // Before the terminal is taken, the standard ones it would take.
+    constexpr int ends[] = {STDIN_FILENO, STDOUT_FILENO};
+    const int count = savedCount > 0 ? savedCount : 2;
+    for (int i = 0; i < count; ++i) {
+        const pid_t group = tcgetpgrp(savedCount > 0 ? saved[i].fd : ends[i]);
+        if (group > 0 && group != getpgrp()) return false;
+    }
+    return true;  // no terminal, or one that is gone: nothing to wait for
+}
+
+void waitForForeground() {
+    while (!inForeground()) {
+        // As a shell's job that needs its terminal: the whole job stops with SIGTTIN, so that
+        // the shell sees it stopped and its `fg` continues it.
+        kill(0, SIGTTIN);
+        if (inForeground()) return;
+        // Not stopped (an orphaned group, or SIGTTIN ignored by whoever started the program):
+        // look again in a while, without taking a terminal that is someone else's.
+        struct timespec pause = {0, 200'000'000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 void writeOut(const char* bytes, unsigned long count) { writeAll(STDOUT_FILENO, bytes, count); }
 
+unsigned long scrollRegion(char* bytes) {
+    // On a terminal of exactly 25 rows the full screen is the program's 25 rows.
+    constexpr char full[] = "\x1b[r";
+    constexpr char rows25[] = "\x1b[1;25r";
+    const bool exact = size().rows == neededRows;
+    const char* text = exact ? full : rows25;
+    const unsigned long count = exact ? sizeof full - 1 : sizeof rows25 - 1;
+    for (unsigned long i = 0; i < count; ++i) bytes[i] = text[i];
+    return count;
+}
+
 void setScrollRegion() {
-    constexpr char region[] = "\x1b[1;25r";
-    writeAll(STDOUT_FILENO, region, sizeof region - 1);
+    char region[16];
+    writeAll(STDOUT_FILENO, region, scrollRegion(region));
 }
 
 int wakeDescriptor() { return wakePipe[0]; }

@@ -46,6 +46,11 @@ void forChild();
 // After a child: insert and origin mode off, autowrap on, keypad and cursor keys normal, no
 // mouse reports, the ASCII character set, the 25-row scroll region (the cursor goes home).
 void putBackModes();
+// The same bytes put in bytes (room for 96 is enough) instead, to go out in one write with
+// what follows them; returns their count.
+unsigned long handBack(char* bytes, unsigned long room);
+// The bytes that set the 25-row scroll region (at most 16); returns their count.
+unsigned long scrollRegion(char* bytes);
 
 // While a child runs, a signal that would end the program is offered to the hook first
 // (host::offerSignal); when it returns true the handler returns and the program ends later.
@@ -55,6 +60,13 @@ void setEndNote(const char* line);
 // After a stop and continue: the modes and the alternate screen taken again (the caller
 // repaints everything).
 void resume();
+// Whether the program's group is the terminal's foreground job (no terminal counts as yes).
+// A job stopped and continued from outside (kill -STOP and -CONT of the launcher) may find
+// the shell holding the terminal, in the shell's modes.
+bool inForeground();
+// Until it is the foreground job again, the program stops with its whole job, as a shell's
+// job does that needs the terminal; it never sets modes on or draws over the shell's terminal.
+void waitForForeground();
 
 // Writes all of it to standard output with as few write() calls as the system allows.
 void writeOut(const char* bytes, unsigned long count);

@@ -52,6 +52,8 @@ const std::vector<Change> changes = {
     {"a blank in another foreground looks the same", [](Known& k) { k.blanks(5, 5, 2, 0x1F); }, ""},
     {"a blank in another background: only the background set",
      [](Known& k) { k.blanks(5, 5, 2, 0x4E); }, "\x1b[3;6H\x1b[41m "},
+    {"blanks in a new background before text on it: the text's foreground in the same SGR",
+     [](Known& k) { k.blanks(5, 7, 2, 0x4E); k.text(8, 2, "X", 0x4F); }, "\x1b[3;6H\x1b[97;41m   X"},
     {"two neighbours", [](Known& k) { k.text(5, 2, "XY"); }, "\x1b[3;6HXY"},
     {"a gap of two is typed over",
      [](Known& k) { k.text(5, 2, "X"); k.text(8, 2, "Y"); }, "\x1b[3;6HX  Y"},
@@ -61,6 +63,15 @@ const std::vector<Change> changes = {
      [](Known& k) { k.text(79, 2, "A"); k.text(0, 3, "B"); }, "\x1b[3;80HA\r\nB"},
     {"down three rows in the same column",
      [](Known& k) { k.text(5, 2, "X"); k.text(6, 5, "Y"); }, "\x1b[3;6HX\n\n\nY"},
+    // Cells go out row by row: an upward move is the cursor's, to its place after them.
+    {"up one row to the cursor",
+     [](Known& k) { k.text(5, 5, "X"); k.screen.showCursor(true); k.screen.moveCursor(6, 4); },
+     "\x1b[6;6HX\x1b[A\x1b[?25h"},
+    {"up three rows to the cursor",
+     [](Known& k) { k.text(5, 5, "X"); k.screen.showCursor(true); k.screen.moveCursor(6, 2); },
+     "\x1b[6;6HX\x1b[3A\x1b[?25h"},
+    {"after the last column the column is not known: an absolute move",
+     [](Known& k) { k.text(79, 2, "A"); k.text(20, 3, "B"); }, "\x1b[3;80HA\x1b[4;21HB"},
     {"down one row and back left",
      [](Known& k) { k.text(10, 2, "X"); k.text(3, 3, "Y"); }, "\x1b[3;11HX\n\x1b[8DY"},
     {"back one column on the same row",
@@ -71,6 +82,9 @@ const std::vector<Change> changes = {
     {"a foreground change sets only the foreground",
      [](Known& k) { k.text(5, 2, "X", 0x1C); }, "\x1b[3;6H\x1b[91mX"},
     {"foreground and background", [](Known& k) { k.text(5, 2, "X", 0x4F); }, "\x1b[3;6H\x1b[97;41mX"},
+    {"bright, dark, bright: the bright bit is set again",
+     [](Known& k) { k.text(5, 2, "X", 0x1F); k.text(6, 2, "Y", 0x17); k.text(7, 2, "Z", 0x1F); },
+     "\x1b[3;6H\x1b[97mX\x1b[37mY\x1b[97mZ"},
     {"blink on, then off", [](Known& k) { k.text(5, 2, "X", 0x9E); k.text(6, 2, "Y"); },
      "\x1b[3;6H\x1b[5mX\x1b[25mY"},
     {"code page 437 as UTF-8",
@@ -90,17 +104,71 @@ const std::vector<Change> changes = {
      [](Known& k) { k.blanks(70, 79, 4, 0x4E); }, "\x1b[5;71H\x1b[41m\x1b[K"},
     {"a long run of blanks is erased",
      [](Known& k) { k.blanks(10, 29, 4, 0x4E); }, "\x1b[5;11H\x1b[41m\x1b[20X"},
+    {"a line blanked over words is one erase, the gaps included",
+     [](Known& k) { k.text(10, 4, "AB CD EF"); k.render(); k.blanks(10, 17, 4, yellowOnBlue); },
+     "\x1b[8D\x1b[K"},
+    {"words blanked before other text: one ECH over the gaps",
+     [](Known& k) { k.text(10, 4, "AB CD"); k.text(30, 4, "XYZ"); k.render(); k.blanks(10, 14, 4, yellowOnBlue); },
+     "\x1b[23D\x1b[5X"},
+    {"a screen mostly new in another background: one clear first",
+     [](Known& k) {
+         for (int row = 0; row < ScreenBuffer::rows; ++row) k.blanks(0, 79, row, 0x07);
+         k.text(0, 0, "X");
+     },
+     "\x1b[40m\x1b[2J\x1b[H\x1b[44mX"},
+    {"most of the screen in another background: the clear first, then the row that stays",
+     [](Known& k) {
+         for (int row = 1; row < ScreenBuffer::rows; ++row) k.blanks(0, 79, row, 0x07);
+     },
+     "\x1b[40m\x1b[2J\x1b[H\x1b[44m\x1b[K"},
+    {"without REP a run of one character is written out", [](Known& k) { k.text(5, 2, "--------"); },
+     "\x1b[3;6H--------"},
     {"a short run of blanks is written",
      [](Known& k) { k.blanks(10, 13, 4, 0x4E); }, "\x1b[5;11H\x1b[41m    "},
 };
 
+// Where the terminal repeats characters (tmux, xterm).
+const std::vector<Change> repeats = {
+    {"a run of one character: the first, then REP", [](Known& k) { k.text(5, 2, "--------"); },
+     "\x1b[3;6H-\x1b[7b"},
+    {"four more are written: REP would be no shorter", [](Known& k) { k.text(5, 2, "-----"); },
+     "\x1b[3;6H-----"},
+    {"a multibyte character is never repeated",
+     [](Known& k) {
+         for (int column = 5; column < 13; ++column) k.screen.put(column, 2, Cell{0xCD, yellowOnBlue});
+     },
+     "\x1b[3;6H\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"
+     "\xe2\x95\x90"},
+    {"blanks in a new background before more text: a blank and REP, no erase and move",
+     [](Known& k) { k.blanks(10, 17, 4, 0x4E); k.text(20, 4, "X"); },
+     "\x1b[5;11H\x1b[41m \x1b[7b\x1b[2C\x1b[44mX"},
+    {"a repeat runs on over the same cells shown already",
+     [](Known& k) { k.text(5, 2, "-- ---- ----"); k.render(); k.text(5, 2, "------------"); },
+     "\x1b[8G-\x1b[5b"},
+};
+
 TEST(ScreenOutput, EachChangeGivesExactlyTheseBytes) {
-    for (const Change& c : changes) {
-        Known k;
-        c.change(k);
-        EXPECT_EQ(k.render(), c.bytes) << c.what;
-        EXPECT_EQ(k.render(), "") << c.what << ": a second render repeats something";
-    }
+    for (bool repeating : {false, true})
+        for (const Change& c : repeating ? repeats : changes) {
+            Known k;
+            k.screen.setRepeats(repeating);
+            c.change(k);
+            EXPECT_EQ(k.render(), c.bytes) << c.what;
+            EXPECT_EQ(k.render(), "") << c.what << ": a second render repeats something";
+        }
+}
+
+TEST(ScreenOutput, ARepeatStopsAtTheChildsCells) {
+    Known k;
+    k.screen.setRepeats(true);
+    k.text(10, 4, "-------------");
+    k.render();
+    k.screen.forget();
+    // The engine writes four of the thirteen again, and the last five; the four between are
+    // the child's now, though the buffer still holds the same character there.
+    k.text(10, 4, "----");
+    k.text(18, 4, "-----");
+    EXPECT_EQ(k.render(), "\x1b[?25l\x1b[5;11H\x1b[0;93;44m----\x1b[4C-----");
 }
 
 TEST(ScreenOutput, PcColoursSwapRedAndBlue) {
@@ -154,6 +222,17 @@ TEST(ScreenOutput, AfterAChildOnlyCellsWrittenSinceAreRepainted) {
     for (int row = 0; row < ScreenBuffer::rows; ++row) k.blanks(0, 79, row, 0x0E);
     const std::string clear = k.render();
     EXPECT_EQ(clear, "\x1b[40m\x1b[2J");
+}
+
+TEST(ScreenOutput, AfterAChildAnEraseStopsAtTheChildsCells) {
+    Known k;
+    k.text(10, 4, "AB CD");
+    k.render();
+    k.screen.forget();
+    // The engine blanks its five cells; the rest of the row is what the child left there, and
+    // neither an erase to the end of the row nor a clear may touch it.
+    k.blanks(10, 14, 4, yellowOnBlue);
+    EXPECT_EQ(k.render(), "\x1b[?25l\x1b[5;11H\x1b[0;93;44m\x1b[5X");
 }
 
 TEST(ScreenOutput, HandOffPutsTheCursorInTheCellsColoursAndKeepsItHidden) {
