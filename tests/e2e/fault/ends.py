@@ -130,7 +130,7 @@ def case_stop_continue_fg_while_a_command_runs(pane):
     edition takes the terminal from nobody, and after `fg` the run goes on to its end."""
     go = pane.path("go")
     comspec = pane.write_script("comspec.sh", "#!/bin/sh\necho $$ > child.pid\n"
-                                f"while [ ! -e {shlex.quote(go)} ]; do sleep 0.05; done\n")
+                                f"while [ ! -e {shlex.quote(go)} ]; do sleep 0.05; done\n" + sigs.new_serial_b(pane))
     run_sh = sigs.launcher(pane, sigs.formatted_b(pane) + f"export COMSPEC={shlex.quote(comspec)}\n"
                            "echo $$ > edition.pid")
     sigs.interactive_shell(pane)
