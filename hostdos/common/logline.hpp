@@ -20,7 +20,14 @@ namespace hostdos::logline {
 
 // FORMAT's line, one per run: the outcome is "ok" or the reason it failed, a fault of the
 // host starting with "host: ".
-enum FormatField : size_t { fTime, fWord, fDrive, fMedium, fSwitches, fCode, fOutcome, formatFields };
+enum FormatField : size_t { fTime,
+                            fWord,
+                            fDrive,
+                            fMedium,
+                            fSwitches,
+                            fCode,
+                            fOutcome,
+                            formatFields };
 inline constexpr std::string_view formatWord = "FORMAT";
 inline constexpr std::string_view okOutcome = "ok";
 inline constexpr std::string_view hostPrefix = "host: ";
@@ -28,7 +35,16 @@ inline constexpr std::string_view hostPrefix = "host: ";
 // The edition's line, one per diskette judged, and one for an ESC at the insert line:
 // the job's letter, the diskette as N/M (its number and the count as typed), the drive, the
 // exit code, the verdict word, and the serial and label the verdict read after FORMAT.
-enum DisketteField : size_t { dTime, dWord, dJob, dNumber, dDrive, dCode, dVerdict, dSerial, dLabel, disketteFields };
+enum DisketteField : size_t { dTime,
+                              dWord,
+                              dJob,
+                              dNumber,
+                              dDrive,
+                              dCode,
+                              dVerdict,
+                              dSerial,
+                              dLabel,
+                              disketteFields };
 inline constexpr std::string_view disketteWord = "DISKETTE";
 inline constexpr std::string_view stoppedWord = "STOPPED";
 
@@ -39,8 +55,14 @@ struct VerdictWord {
     bool failed;
 };
 inline constexpr VerdictWord verdictWords[] = {
-    {"formatted", false},   {"failed", true},          {"not ready", true}, {"serial unchanged", true},
-    {"system made", false}, {"system not made", true}, {"done", false},     {"stopped", false},
+    {"formatted", false},
+    {"failed", true},
+    {"not ready", true},
+    {"serial unchanged", true},
+    {"system made", false},
+    {"system not made", true},
+    {"done", false},
+    {"stopped", false},
 };
 
 // One field's text as the line holds it: leading and trailing blanks and newlines dropped,

@@ -50,7 +50,10 @@ bool splitNumber(std::string_view s, std::string_view& number, std::string_view&
     return digitsOnly(number) && (slash == std::string_view::npos || digitsOnly(count));
 }
 
-enum class Kind { Format, Diskette, Stopped, Unreadable };
+enum class Kind { Format,
+                  Diskette,
+                  Stopped,
+                  Unreadable };
 
 // The line's kind, its fields in f (room for the longest kind).
 Kind parse(std::string_view line, std::string_view* f) {
@@ -112,7 +115,8 @@ SessionSummary::Run& SessionSummary::runFor(std::string_view job, std::string_vi
         run.job = job[0];
         run.drive = drive[0];
         run.typed = std::string(count);
-        unsigned kb = drive[0] == 'A' ? kbA_ : drive[0] == 'B' ? kbB_ : 0;
+        unsigned kb = drive[0] == 'A' ? kbA_ : drive[0] == 'B' ? kbB_
+                                                               : 0;
         const hostdos::Capacity* c = kb ? hostdos::capacityByKb(int(kb)) : nullptr;
         run.size = c ? c->dosName : "";
         runs_.push_back(run);

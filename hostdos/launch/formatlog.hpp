@@ -25,7 +25,7 @@ public:
     // The capacities of the edition's drives, for a job whose FORMAT lines name no size.
     SessionSummary(unsigned kbA, unsigned kbB) : kbA_(kbA), kbB_(kbB) {}
 
-    void add(std::string_view line);  // one line, without its newline
+    void add(std::string_view line);         // one line, without its newline
     void addUnreadable() { ++unreadable_; }  // a line too long to be one of the record's
 
     // One line per run of a job, then the FORMAT runs no diskette line followed, then the
@@ -37,9 +37,9 @@ private:
     struct Run {
         char job = 0;
         char drive = 0;
-        std::string typed;      // the count as typed
-        std::string size;       // "1.44M", from FORMAT's switches or the drive
-        int last = 0;           // the number of the last diskette line
+        std::string typed;  // the count as typed
+        std::string size;   // "1.44M", from FORMAT's switches or the drive
+        int last = 0;       // the number of the last diskette line
         unsigned done = 0;
         unsigned failed = 0;
         std::string doneWord;   // "formatted", "system made", "done"
@@ -52,7 +52,7 @@ private:
 
     unsigned kbA_, kbB_;
     std::vector<Run> runs_;
-    unsigned foldedRuns_ = 0;        // runs beyond what is listed
+    unsigned foldedRuns_ = 0;  // runs beyond what is listed
     // FORMAT's lines since the last diskette line: how many, the last failure's reason, and
     // (for lines no diskette line follows) each reason with its count, first seen first.
     unsigned pendingRuns_ = 0, pendingFailed_ = 0;

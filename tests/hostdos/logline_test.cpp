@@ -30,7 +30,7 @@ TEST(LogLine, FieldsHoldOneLineOfPrintableText) {
         {"\r\x7f", "\\x0d\\x7f"},
         {"\xc2\x9b"
          "31m",
-         "\\x9b31m"},                                                // a C1 CSI in UTF-8
+         "\\x9b31m"},                                            // a C1 CSI in UTF-8
         {"caf\xc3\xa9 /w@@1/b.img", "caf\xc3\xa9 /w@@1/b.img"},  // letters and odd paths stay
         {"", ""},
     };

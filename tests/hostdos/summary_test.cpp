@@ -117,8 +117,7 @@ TEST(Summary, TheCauseIsFormatsWhenItSaidOneAndNeverBlamesTheDisketteForTheHost)
         {{formatLine("B:", "", 4, "Write protect error")}, 0, "done", "write protected"},  // a batch's last word
         {{}, 1, "done", "failed, exit code 1 (FORMAT did not run)"},
         // A second FORMAT run for one diskette: the failure is what counts.
-        {{formatLine("B:", "", 4, "Write protect error"), formatLine("B:", "", 0, "ok")}, 0, "serial unchanged",
-         "write protected"},
+        {{formatLine("B:", "", 4, "Write protect error"), formatLine("B:", "", 0, "ok")}, 0, "serial unchanged", "write protected"},
         {{formatLine("B:", "", 4, "Evil \x1b]0;t\x07")}, 4, "failed", "Evil \\x1B]0;t\\x07"},
     };
     for (const auto& c : cases) {
@@ -209,7 +208,8 @@ TEST(Summary, TheRecordIsReadInPiecesWhateverItsLines) {
         << error;
     const std::vector<std::pair<size_t, bool>> expected = {{3, true}, {64 * 1024, false}, {3, true}, {4, true}};
     EXPECT_EQ(seen, expected);
-    EXPECT_FALSE(launch::forEachLine(s.fd, "missing.log", "missing.log", 0, [](std::string_view, bool) {}, error));
+    EXPECT_FALSE(launch::forEachLine(
+        s.fd, "missing.log", "missing.log", 0, [](std::string_view, bool) {}, error));
     EXPECT_NE(error.find("missing.log"), std::string::npos) << error;
 }
 
