@@ -13,6 +13,7 @@
 #include "hostdos/format/geometry.hpp"
 #include "hostdos/format/switches.hpp"
 #include "hostdos/launch/editions.hpp"
+#include "hostdos/launch/folder.hpp"
 
 namespace launch {
 namespace ll = hostdos::logline;
@@ -231,9 +232,18 @@ bool forEachLine(int dir, const char* name, const std::string& shown, off_t from
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked right after.
     int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (from > 0 && ::lseek(fd, from, SEEK_SET) < 0)) {
-        error = fd >= 0 && !S_ISREG(st.st_mode) ? shown + " is not a regular file" : "cannot read " + shown + ": " + std::strerror(errno);
+    if (fd < 0 && errno == ELOOP && ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        error = shown + " is " + describe(st) + ", not a regular file";
+        return false;
+    }
+    if (fd < 0 || ::fstat(fd, &st) != 0 || (from > 0 && ::lseek(fd, from, SEEK_SET) < 0)) {
+        error = "cannot read " + shown + ": " + std::strerror(errno);
         if (fd >= 0) ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = shown + " is " + describe(st) + ", not a regular file";
+        ::close(fd);
         return false;
     }
     std::string line;

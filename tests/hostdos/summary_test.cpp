@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,6 +212,17 @@ TEST(Summary, TheRecordIsReadInPiecesWhateverItsLines) {
     EXPECT_FALSE(launch::forEachLine(
         s.fd, "missing.log", "missing.log", 0, [](std::string_view, bool) {}, error));
     EXPECT_NE(error.find("missing.log"), std::string::npos) << error;
+    // Never read through a link, never opened so that it could block.
+    ASSERT_EQ(::symlink("format.log", (s.dir / "link.log").c_str()), 0);
+    ASSERT_EQ(::mkfifo((s.dir / "fifo.log").c_str(), 0600), 0);
+    for (const char* name : {"link.log", "fifo.log"}) {
+        seen.clear();
+        EXPECT_FALSE(launch::forEachLine(
+            s.fd, name, name, 0, [&seen](std::string_view line, bool whole) { seen.emplace_back(line.size(), whole); },
+            error));
+        EXPECT_NE(error.find(std::string(name) + " is "), std::string::npos) << error;
+        EXPECT_TRUE(seen.empty()) << name;
+    }
 }
 
 TEST(Summary, TheRecordReadsAsWords) {
