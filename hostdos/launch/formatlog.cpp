@@ -132,8 +132,11 @@ void SessionSummary::diskette(const std::string_view* f) {
     Run& run = runFor(f[ll::dJob], f[ll::dNumber], f[ll::dDrive]);
     const ll::VerdictWord* verdict = verdictOf(f[ll::dVerdict]);
     const int code = std::atoi(std::string(f[ll::dCode]).c_str());
-    // The classic editions never judge: their DONE stands for a FORMAT that may have failed.
-    bool failed = verdict->failed || pendingFailed_ > 0 || code != 0;
+    // A diskette the edition proved new (its serial changed) is formatted whatever an earlier
+    // FORMAT run for it said; the classic editions never judge, and their DONE stands for a
+    // FORMAT that may have failed.
+    const bool proven = !verdict->failed && verdict->word != "done";
+    const bool failed = verdict->failed || (!proven && (pendingFailed_ > 0 || code != 0));
     if (!failed) {
         ++run.done;
         if (run.doneWord.empty()) run.doneWord = std::string(verdict->word);

@@ -134,6 +134,8 @@ TEST(Summary, TheCauseIsFormatsWhenItSaidOneAndNeverBlamesTheDisketteForTheHost)
 
 TEST(Summary, EachRunOfAJobHasItsLine) {
     const std::vector<std::string> lines = {
+        // FORMAT asked again for one diskette: the edition's proof that it is new stands.
+        formatLine("B:", "/U/F:720", 4, "Write protect error"),
         formatLine("B:", "/U/F:720", 0, "ok"),
         disketteLine('D', "1/2", 0, "formatted"),
         formatLine("B:", "/U/F:720", 0, "ok"),
