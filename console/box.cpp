@@ -41,16 +41,20 @@ void Console::drawBox(int style, uint8_t fg, uint8_t bg, int height, int width, 
             terminal_.put(x, y, Cell{frameChar(frame, y == top, y == bottom, x == left, x == right), attr});
 }
 
-void Console::saveScreen(SavedScreen& into) {
+void Console::saveScreen(SavedScreen& into) { terminal_.saveScreen(into); }
+
+void Console::restoreScreen(const SavedScreen& from) { terminal_.restoreScreen(from); }
+
+void Terminal::saveScreen(SavedScreen& into) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
-            into.cells[row * columns + column] = terminal_.get(column, row);
+            into.cells[row * columns + column] = get(column, row);
 }
 
-void Console::restoreScreen(const SavedScreen& from) {
+void Terminal::restoreScreen(const SavedScreen& from) {
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
-            terminal_.put(column, row, from.cells[row * columns + column]);
+            put(column, row, from.cells[row * columns + column]);
 }
 
 }  // namespace con

@@ -49,6 +49,8 @@ struct VideoState {
     uint8_t cursorRow;     // 0-based
 };
 
+struct SavedScreen;  // console.hpp
+
 // Positions here are 0-based (column 0..79, row 0..24); the console converts from the
 // 1-based positions the engine uses.
 class Terminal {
@@ -73,6 +75,11 @@ public:
     // Waits until ticks() - start >= count, without burning the processor where it can.
     virtual void waitTicks(uint32_t start, uint32_t count) = 0;
     virtual void bell() = 0;
+    // The whole screen into the saved screen's storage and back. That storage is the
+    // platform's one allocation (Services::allocateScreen), which a platform may place where
+    // only it can reach (DOS: a block anywhere in memory); the defaults copy with get and put.
+    virtual void saveScreen(SavedScreen& into);
+    virtual void restoreScreen(const SavedScreen& from);
 
 protected:
     ~Terminal() = default;

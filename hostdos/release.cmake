@@ -1,6 +1,7 @@
-# Installation and the Debian package: the six programs and the launcher in bin, the
-# interpreter and FORMAT in libexec (their names are DOS's and must not shadow anything on
-# the user's PATH), the answer file in share, the manual pages in section 1, compressed as
+# Installation and the Debian package: the launcher in bin, with each edition's name beside it
+# as a link to it (the name a user types starts that edition with its floppy world); the bare
+# edition programs, the interpreter and FORMAT in libexec (the interpreter's and FORMAT's
+# names are DOS's and must not shadow anything on the user's PATH), the answer file in share, the manual pages in section 1, compressed as
 # Debian wants them, and the package's copyright and changelog in its doc folder.
 include(GNUInstallDirs)
 
@@ -8,8 +9,14 @@ set(KELTRO_PACKAGE_MAINTAINER "keltro family maintainers <keltro@example.org>" C
     "The Maintainer of the Debian package: a name and an address")
 set(KELTRO_PACKAGE_VERSION 1.0.0)
 
-install(TARGETS ${EDITIONS} keltro_run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS hostdos_command hostdos_format RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/keltro)
+install(TARGETS keltro_run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${EDITIONS} hostdos_command hostdos_format RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/keltro)
+set(HOSTDOS_NAMES_DIR ${CMAKE_CURRENT_BINARY_DIR}/names)
+file(MAKE_DIRECTORY ${HOSTDOS_NAMES_DIR})
+foreach(edition IN LISTS EDITIONS)
+  file(CREATE_LINK keltro-run ${HOSTDOS_NAMES_DIR}/${edition} SYMBOLIC)
+  install(FILES ${HOSTDOS_NAMES_DIR}/${edition} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
 install(FILES ${HOSTDOS_ANSWERS} DESTINATION ${CMAKE_INSTALL_DATADIR}/keltro)
 
 # gzip -n: no name or time stamp in the file, so the package is the same at every build.
@@ -28,6 +35,10 @@ hostdos_gzip(${CMAKE_CURRENT_SOURCE_DIR}/man/keltro-run.1 ${HOSTDOS_MAN_DIR}/kel
 hostdos_gzip(${CMAKE_CURRENT_SOURCE_DIR}/man/keltro.1 ${HOSTDOS_MAN_DIR}/keltro.1.gz)
 hostdos_gzip(${CMAKE_CURRENT_SOURCE_DIR}/package/changelog ${HOSTDOS_MAN_DIR}/changelog.gz)
 add_custom_target(hostdos_release_files ALL DEPENDS ${HOSTDOS_RELEASE_FILES})
+# Everything the install and the package take, for ./run to build: cpack and cmake --install
+# then work right after it.
+add_custom_target(host_programs)
+add_dependencies(host_programs ${EDITIONS} keltro_run hostdos_command hostdos_format hostdos_release_files)
 
 install(FILES ${HOSTDOS_MAN_DIR}/keltro-run.1.gz ${HOSTDOS_MAN_DIR}/keltro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # One page tells of all six programs; the other five names lead to it.

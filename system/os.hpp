@@ -21,7 +21,7 @@ enum class DisketteVerdict : uint8_t {
 struct DisketteReport {
     char jobLetter;
     int16_t diskNumber;      // 1-based
-    const char* typedCount;  // the count as the operator typed it ("" for the system job)
+    const char* typedCount;  // the count as typed ("" for the system job); valid during the call
     char driveLetter;
     uint8_t exitCode;
     DisketteVerdict verdict;
@@ -73,8 +73,9 @@ public:
         (void)driveLetter;
         return false;
     }
-    // One diskette's verdict as the operator was shown it; recorded where the platform keeps a
-    // record of the batch (the host's log), nothing elsewhere.
+    // One diskette's verdict as the operator was shown it, right after it was shown (an ESC
+    // at the insert line as well); recorded where the platform keeps a record of the batch
+    // (the host's log), nothing elsewhere.
     virtual void reportDiskette(const DisketteReport& report) { (void)report; }
 
     // How this system spells paths: the separator of PATH entries and of directories, and

@@ -26,7 +26,14 @@ public:
     bool findsProgram(const char* commandLine);
     bool volumeSerial(char driveLetter, uint32_t& serial) { return os_.volumeSerial(driveLetter, serial); }
     bool serialsProveFormat(char driveLetter) { return os_.serialsProveFormat(driveLetter); }
+    // One diskette's verdict for the platform's record. The DOS programs keep none, and every
+    // byte of them counts: their build, the only freestanding one, drops the reports before
+    // they are even made.
+#if __STDC_HOSTED__
     void reportDiskette(const DisketteReport& report) { os_.reportDiskette(report); }
+#else
+    void reportDiskette(const DisketteReport&) {}
+#endif
     void shrinkMemory();
     void* allocateScreen(uint16_t bytes);
     void releaseScreen(void* block);

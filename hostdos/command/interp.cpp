@@ -97,10 +97,26 @@ bool endsWithNoCase(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && equalNoCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
 }
 
+// A program found in a folder of drive C: runs only if it is on the drive itself: a link
+// there that leads out of it (into a sibling folder too) names no program of the drive.
+std::optional<std::string> onDriveC(std::optional<std::string> program) {
+    std::optional<std::string> root = rootsFromEnvironment()('C');
+    if (program && root && !onDrive(*program, *root)) return std::nullopt;
+    return program;
+}
+
 // A name with a drive or a folder in it is looked for only there, mapped like any DOS path.
+// A bare name is looked for in the current folder (on drive C:), then along PATH.
 std::optional<std::string> locate(const std::string& name) {
     bool hasPath = name.find('\\') != std::string::npos || name.find(':') != std::string::npos;
-    if (!hasPath) return findProgram(name, searchDirectories());
+    if (!hasPath) {
+        std::optional<std::string> root = rootsFromEnvironment()('C');
+        bool onC = root && onDrive(".", *root);
+        if (std::optional<std::string> here = findProgram(name, {"."}); here && (!onC || onDriveC(here))) return here;
+        std::vector<std::string> path = searchDirectories();
+        path.erase(path.begin());  // the current folder, looked in above
+        return findProgram(name, path);
+    }
     size_t cut = name.find_last_of("\\:");
     std::string folder = name.substr(0, cut + 1);
     std::string base = name.substr(cut + 1);
@@ -109,7 +125,7 @@ std::optional<std::string> locate(const std::string& name) {
     MappedPath m = mapDosPath(folder + base, rootsFromEnvironment());
     if (m.status != PathStatus::Ok) return std::nullopt;
     std::string hostFolder = m.host.substr(0, m.host.find_last_of('/'));
-    return findProgram(base, {hostFolder});
+    return m.drive == 'C' ? onDriveC(findProgram(base, {hostFolder})) : findProgram(base, {hostFolder});
 }
 
 // ECHO ON and OFF change nothing here: no line is ever shown before it runs.
@@ -209,8 +225,11 @@ int runDir(std::string_view tail) {
     // A drive whose file can hold no diskette would block mdir on its open (a FIFO); one whose
     // name mtools would read as another file's (see mapFileProblem) is not listed at all.
     MtoolsDrive drive = findMtoolsDrive(target[0]);
-    if (holdsNoDiskette(drive)) return fail("Not ready reading drive " + upper(target.substr(0, 1)));
-    if (drive.defined && !drive.problem.empty())
+    if (holdsNoDiskette(drive)) {
+        say(criticalError("Not ready", upper(target.substr(0, 1))[0]));
+        return 1;
+    }
+    if (!drive.problem.empty())
         return fail("Drive " + upper(target.substr(0, 1)) + ": cannot be read as mtools would use it: " + drive.problem);
     std::string mpath = lower(target.substr(0, 1)) + ":";
     for (char c : target.substr(2)) mpath += c == '\\' ? '/' : c;
@@ -220,10 +239,30 @@ int runDir(std::string_view tail) {
     std::vector<std::string> argv{"mdir"};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(mpath);
-    // Names and the label come from the diskette: none may reach the terminal as a control.
-    int code = runPrintable(*mdir, argv);
+    std::string listing, messages;
+    int code = runCaptured(*mdir, argv, listing, messages);
     if (code == kNotStarted) return fail("Bad command or file name");
+    // Names and the label come from the diskette: none may reach the terminal as a control.
+    // A warning mdir gives beside a listing is its own, not DOS's: it is left out.
+    if (code == 0) {
+        writeAll(1, printable(listing));
+        return 0;
+    }
+    say(dirFailure(messages, upper(target.substr(0, 1))[0]));
     return code;
+}
+
+std::string criticalError(std::string_view what, char letter) {
+    return std::string(what) + " reading drive " + letter + "\nAbort, Retry, Fail?\n";
+}
+
+std::string dirFailure(std::string_view messages, char letter) {
+    const auto said = [&](std::string_view words) { return messages.find(words) != std::string_view::npos; };
+    if (said("not supported")) return "Invalid drive specification\n";
+    if (said("\" not found")) return "File not found\n";
+    if (said("Can't open") && (said("No such file") || said("No such device") || said("No medium")))
+        return criticalError("Not ready", letter);
+    return criticalError("General failure", letter);
 }
 
 }  // namespace hostdos

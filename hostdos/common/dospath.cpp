@@ -39,6 +39,15 @@ bool within(const std::string& path, const std::string& root) {
     return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
 }
 
+}  // namespace
+
+bool onDrive(const std::string& hostPath, const std::string& root) {
+    std::optional<std::string> file = realPath(hostPath), top = realPath(root);
+    return file && top && within(*file, *top);
+}
+
+namespace {
+
 // The entry of dir whose name equals name, exactly if there is one, else without regard to case.
 std::optional<std::string> findEntry(const std::string& dir, const std::string& name) {
     DIR* d = ::opendir(dir.c_str());

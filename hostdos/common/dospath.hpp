@@ -36,6 +36,10 @@ struct MappedPath {
     char drive = 0;
 };
 
+// Whether the host file is on the drive: under its root once every link is resolved (a
+// sibling whose name only starts like the root's, ".../cX" beside ".../c", is not).
+bool onDrive(const std::string& hostPath, const std::string& root);
+
 // Without a drive letter a path is on the current drive, whose current folder is its root.
 MappedPath mapDosPath(std::string_view dosPath, const RootLookup& roots, char currentDrive = 'C');
 

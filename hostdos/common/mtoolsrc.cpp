@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -115,23 +114,9 @@ MtoolsDrive findMtoolsDrive(char letter) {
         return d;
     }
     // Output and messages apart: the listing must not be broken up by a warning.
-    int out = ::memfd_create("mtoolstest-out", MFD_CLOEXEC);
-    int err = ::memfd_create("mtoolstest-err", MFD_CLOEXEC);
-    int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    int code = out >= 0 && err >= 0 && in >= 0 ? run(*tool, {"mtoolstest"}, ChildFds{in, out, err}) : kNotStarted;
+    std::string listing, messages;
+    int code = runCaptured(*tool, {"mtoolstest"}, listing, messages);
     const int startError = errno;
-    auto slurp = [](int fd) {
-        std::string text;
-        if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return text;
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0) text.append(buf, size_t(n));
-        return text;
-    };
-    std::string listing = slurp(out), messages = slurp(err);
-    for (int fd : {out, err, in})
-        if (fd >= 0) ::close(fd);
     if (code == kNotStarted) {
         d.problem = std::string("mtoolstest could not be started: ") + std::strerror(startError);
         return d;

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +190,31 @@ int runCollect(const std::string& path, const std::vector<std::string>& argv, st
     ::close(pipefd[0]);
     restoreBreaks(saved);
     if (code == kNotStarted) errno = pid < 0 ? startError : ECHILD;
+    return code;
+}
+
+int runCaptured(const std::string& path, const std::vector<std::string>& argv, std::string& out, std::string& err) {
+    // Files, not pipes: nothing to drain while waiting, and either stream may be the longer.
+    int fds[2] = {::memfd_create("child-out", MFD_CLOEXEC), ::memfd_create("child-err", MFD_CLOEXEC)};
+    int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    int code = fds[0] >= 0 && fds[1] >= 0 && in >= 0 ? run(path, argv, ChildFds{in, fds[0], fds[1]}) : kNotStarted;
+    const int startError = errno;
+    std::string* texts[2] = {&out, &err};
+    for (int i = 0; i < 2; ++i) {
+        texts[i]->clear();
+        if (fds[i] < 0) continue;
+        char buf[4096];
+        ssize_t n;
+        off_t at = 0;
+        while (texts[i]->size() < (1u << 20) && ((n = ::pread(fds[i], buf, sizeof buf, at)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0) {
+                texts[i]->append(buf, size_t(n));
+                at += n;
+            }
+        ::close(fds[i]);
+    }
+    if (in >= 0) ::close(in);
+    if (code == kNotStarted) errno = startError;
     return code;
 }
 

@@ -37,6 +37,10 @@ constexpr int kNotStarted = -1;
 // runs, so a break reaches the child and the caller learns its exit status.
 int run(const std::string& path, const std::vector<std::string>& argv, ChildFds fds = {});
 
+// Runs as run() does with stdin from /dev/null, its output and its messages kept apart in
+// out and err (each its first 1 MB).
+int runCaptured(const std::string& path, const std::vector<std::string>& argv, std::string& out, std::string& err);
+
 // Runs as run() does, but the child's output and its messages reach ours only as printable()
 // text: for a program that shows what a medium holds, such as a directory listing.
 int runPrintable(const std::string& path, const std::vector<std::string>& argv);

@@ -1,6 +1,8 @@
 #include "hostdos/format/answers.hpp"
 
 #include "hostdos/common/text.hpp"
+#include "hostdos/format/switches.hpp"
+#include "hostdos/format/tools.hpp"
 
 #include <cerrno>
 #include <sys/types.h>
@@ -85,6 +87,30 @@ bool askYesNo(const std::string& question) {
         char c = start == std::string::npos ? 0 : answer[start];
         if (c == 'Y' || c == 'y') return true;
         if (c == 'N' || c == 'n') return false;
+    }
+}
+
+std::string askVolumeLabel() {
+    std::string text;
+    while (true) {
+        tell("\nVolume label (11 characters, ENTER for none)? ");
+        if (!readAnswer(text)) {
+            tell("\n");
+            return {};
+        }
+        text = upper(text);
+        // A character DOS refuses asks again, as DOS does. A label DOS would take but this
+        // host cannot write as typed (UTF-8) is left off: the answer is used up as DOS would
+        // use it, so the next answer still meets its own question.
+        if (!validLabelCharacters(text) || (asciiLabel(text) && !validLabel(text))) {
+            tell("Invalid characters in volume label\n");
+            continue;
+        }
+        if (!asciiLabel(text)) {
+            tell("Only ASCII characters can stand in a volume label: no label written.\n");
+            return {};
+        }
+        return text;
     }
 }
 

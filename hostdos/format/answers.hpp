@@ -13,6 +13,10 @@ constexpr size_t kAnswerLine = 127;
 // (line is then empty).
 bool readAnswer(std::string& line);
 
+// DOS's volume label question, asked until the answer is a label DOS takes; empty for none
+// (ENTER, the end of input, or a label this host cannot write as typed).
+std::string askVolumeLabel();
+
 // Y or N: anything else asks again; the end of input answers N.
 bool askYesNo(const std::string& question);
 

@@ -1,5 +1,7 @@
 #include "hostdos/format/fatinfo.hpp"
 
+#include "hostdos/common/text.hpp"
+
 #include <string>
 
 namespace hostdos {
@@ -89,6 +91,25 @@ bool parseBytesFree(std::string_view text, uint64_t& bytes) {
         }
     }
     return any;
+}
+
+namespace {
+
+std::string rightAligned(const std::string& number, size_t width) {
+    return number.size() >= width ? number : std::string(width - number.size(), ' ') + number;
+}
+
+}  // namespace
+
+std::string closingFigures(const FatInfo& fat, uint64_t freeBytes) {
+    uint64_t total = fat.clusters() * fat.clusterBytes();
+    std::string text = "\n" + rightAligned(groupDigits(total), 12) + " bytes total disk space\n";
+    if (total > freeBytes) text += rightAligned(groupDigits(total - freeBytes), 12) + " bytes used by system\n";
+    text += rightAligned(groupDigits(freeBytes), 12) + " bytes available on disk\n\n";
+    text += rightAligned(groupDigits(fat.clusterBytes()), 12) + " bytes in each allocation unit.\n";
+    text += rightAligned(groupDigits(freeBytes / fat.clusterBytes()), 12) + " allocation units available on disk.\n";
+    if (fat.serial.size() == 8) text += "\nVolume Serial Number is " + fat.serial.substr(0, 4) + "-" + fat.serial.substr(4) + "\n";
+    return text;
 }
 
 }  // namespace hostdos

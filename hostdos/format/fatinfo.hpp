@@ -27,6 +27,10 @@ struct FatInfo {
 
 FatInfo parseMinfo(std::string_view text);
 
+// FORMAT's closing figures as DOS prints them (total, used, available, the allocation units,
+// the serial), for a file system with freeBytes free.
+std::string closingFigures(const FatInfo& fat, uint64_t freeBytes);
+
 // mdir's last line: "    730 112 bytes free" (mtools groups digits with blanks).
 bool parseBytesFree(std::string_view mdirText, uint64_t& bytes);
 

@@ -27,10 +27,6 @@ namespace hostdos {
 
 namespace {
 
-std::string rightAligned(const std::string& number, size_t width) {
-    return number.size() >= width ? number : std::string(width - number.size(), ' ') + number;
-}
-
 // What the drive itself takes, from KELTRO_CAPACITY_<letter>.
 std::optional<int> driveCapacity(char drive, bool& invalid) {
     std::string name = "KELTRO_CAPACITY_";
@@ -95,9 +91,10 @@ public:
             // Found out before the first write: a diskette that cannot become a system
             // diskette keeps what it holds.
             if (!sys.configured)
-                return hostFault("\nNo system files are configured: set KELTRO_SYSTEM_FILES to the folder that "
-                                 "holds them.\nThe diskette is left as it was.",
-                                 "no system files are configured (KELTRO_SYSTEM_FILES)");
+                return hostFault(
+                    "\nNo system files are configured: set KELTRO_SYSTEM_FILES to the folder that "
+                    "holds them.\nThe diskette is left as it was.",
+                    "no system files are configured (KELTRO_SYSTEM_FILES)");
             if (!sys.problem.empty()) return hostFault("\n" + sys.problem, sys.problem);
             if (std::optional<std::string> missing = tools_.find({"mcopy", "mattrib"}))
                 return notFound(*missing, "transfer the system files");
@@ -341,32 +338,7 @@ private:
     }
 
     int label() {
-        std::string text;
-        if (req_.label) {
-            text = *req_.label;
-        } else {
-            while (true) {
-                tell("\nVolume label (11 characters, ENTER for none)? ");
-                if (!readAnswer(text)) {
-                    tell("\n");
-                    text.clear();
-                    break;
-                }
-                text = upper(text);
-                // A character DOS refuses asks again, as DOS does. A label DOS would take but
-                // this host cannot write as typed (UTF-8) is left off: the answer is used up
-                // as DOS would use it, so the next answer still meets its own question.
-                if (!validLabelCharacters(text) || (asciiLabel(text) && !validLabel(text))) {
-                    tell("Invalid characters in volume label\n");
-                    continue;
-                }
-                if (!asciiLabel(text)) {
-                    tell("Only ASCII characters can stand in a volume label: no label written.\n");
-                    text.clear();
-                }
-                break;
-            }
-        }
+        std::string text = req_.label ? *req_.label : askVolumeLabel();
         if (text.empty()) return kDone;
         Tool t = onDiskette("mlabel", {}, text);
         if (interruptedBy(t)) return fail(kBreak, "Break");
@@ -380,15 +352,7 @@ private:
         Tool dir = onDiskette("mdir", {"-a"}, "");
         uint64_t freeBytes = 0;
         if (info.code != 0 || !fat.valid || dir.code != 0 || !parseBytesFree(dir.output, freeBytes)) return;
-        uint64_t total = fat.clusters() * fat.clusterBytes();
-        tell("\n" + rightAligned(groupDigits(total), 12) + " bytes total disk space\n");
-        if (total > freeBytes)
-            tell(rightAligned(groupDigits(total - freeBytes), 12) + " bytes used by system\n");
-        tell(rightAligned(groupDigits(freeBytes), 12) + " bytes available on disk\n\n");
-        tell(rightAligned(groupDigits(fat.clusterBytes()), 12) + " bytes in each allocation unit.\n");
-        tell(rightAligned(groupDigits(freeBytes / fat.clusterBytes()), 12) + " allocation units available on disk.\n");
-        if (fat.serial.size() == 8)
-            tell("\nVolume Serial Number is " + fat.serial.substr(0, 4) + "-" + fat.serial.substr(4) + "\n");
+        tell(closingFigures(fat, freeBytes));
     }
 
     const FormatRequest& req_;

@@ -1,11 +1,12 @@
 #include "hostdos/format/image.hpp"
 
+#include "hostdos/common/stale.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -25,6 +26,10 @@ constexpr size_t kSuffix = 6;
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 std::string randomSuffix() {
+    // A test seam, and nothing more: with the name known beforehand a test can plant a file
+    // or a link there and see it refused and kept (the create is O_EXCL and O_NOFOLLOW).
+    if (const char* fixed = std::getenv("KELTRO_FORMAT_TEST_SUFFIX"); fixed && std::strlen(fixed) == kSuffix)
+        return fixed;
     static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kSuffix] = {};
     if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes))
@@ -98,31 +103,7 @@ bool ImageFile::open(const std::string& path, std::string& why) {
     return true;
 }
 
-void ImageFile::removeStale() {
-    int fd = ::dup(dir_);
-    if (fd < 0) return;
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return;
-    }
-    std::string prefix = "." + base_ + kMark;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name.size() != prefix.size() + kSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
-        int t = ::openat(dir_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (t < 0) continue;
-        struct stat st, now;
-        // Only a file of this user that no living run holds.
-        if (::fstat(t, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(t, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dir_, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, now))
-            ::unlinkat(dir_, name.c_str(), 0);
-        ::close(t);
-    }
-    ::closedir(d);
-}
+void ImageFile::removeStale() { removeStaleFiles(dir_, "." + base_ + kMark, kSuffix); }
 
 bool ImageFile::begin(uint64_t bytes, bool copyOld, std::string& why) {
     error_ = 0;

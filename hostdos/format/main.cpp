@@ -44,7 +44,8 @@ char endedBy[NSIG][40];
 
 void prepareEndings() {
     for (int sig = 1; sig < NSIG; ++sig) {
-        const char* fixed = sig == SIGHUP ? "Ended by SIGHUP" : sig == SIGTERM ? "Ended by SIGTERM" : nullptr;
+        const char* fixed = sig == SIGHUP ? "Ended by SIGHUP" : sig == SIGTERM ? "Ended by SIGTERM"
+                                                                               : nullptr;
         if (fixed) std::snprintf(endedBy[sig], sizeof endedBy[sig], "%s", fixed);
         else std::snprintf(endedBy[sig], sizeof endedBy[sig], "host: killed by signal %d", sig);
     }

@@ -1,7 +1,10 @@
 #include "hostdos/launch/child.hpp"
 
 #include "hostdos/common/text.hpp"
+#include "hostdos/launch/shown.hpp"
 #include "hosted/child.hpp"
+#include "hosted/termreset.hpp"
+#include "hosted/write.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -25,6 +28,9 @@ void passOn(int sig) {
 
 const int passedOn[] = {SIGTERM, SIGHUP};
 const int ignored[] = {SIGINT, SIGQUIT, SIGPIPE};
+// Ignored by the launcher itself (a write past a size limit then fails and is reported); the
+// edition starts with its default, as from a shell.
+const int launcherOnly[] = {SIGXFSZ};
 
 void setHandler(int sig, void (*handler)(int)) {
     struct sigaction sa {};
@@ -63,12 +69,41 @@ void endLeftovers() {
     }
 }
 
+// An edition killed by a signal it did not catch (SIGKILL always) left the terminal as it
+// drew on it: the alternate screen, the cursor hidden, its colours and modes, raw input; and
+// when a command of its own was the terminal's foreground job, that job's group is gone. When
+// the launcher had the terminal in the foreground at the start, it takes it back (SIGTTOU
+// held off, as a shell does), puts back the settings it found and writes what the edition
+// would have written at its end, then a carriage return, so that the summary after it starts
+// at column 1. A launcher started in the background draws nothing: it must not stop on
+// SIGTTOU nor draw over another program.
+void giveTerminalBack(const termios* saved) {
+    if (saved == nullptr) return;
+    // Taken back only from a group that is gone: a shell the launcher was put in the
+    // background of meanwhile keeps its terminal.
+    const pid_t foreground = ::tcgetpgrp(0);
+    if (foreground != ::getpgrp() && (foreground <= 0 || (::kill(-foreground, 0) != 0 && errno == ESRCH))) {
+        sigset_t ttou, before;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        ::sigprocmask(SIG_BLOCK, &ttou, &before);
+        ::tcsetpgrp(0, ::getpgrp());
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+    ::tcsetattr(0, TCSAFLUSH, saved);
+    if (!::isatty(1) || ::tcgetpgrp(1) != ::getpgrp()) return;
+    using namespace hosted::termreset;
+    hosted::writeAll(1, std::string(modeBytes) + restoreBytes + "\r");
+}
+
 }  // namespace
 
 int runChild(const std::string& program, int cwd, std::string& error) {
     // The terminal as it is now, put back should the edition be killed before it can do so.
+    // Only a launcher in the foreground of its terminal: one started in the background
+    // leaves the terminal to whoever has it.
     termios saved{};
-    bool terminal = ::isatty(0) && ::tcgetattr(0, &saved) == 0;
+    bool terminal = ::isatty(0) && ::tcgetpgrp(0) == ::getpgrp() && ::tcgetattr(0, &saved) == 0;
 
     for (int sig : ignored) setHandler(sig, SIG_IGN);
     for (int sig : passedOn) setHandler(sig, passOn);
@@ -87,6 +122,7 @@ int runChild(const std::string& program, int cwd, std::string& error) {
     start.cwd = cwd;
     start.parentDeathSignal = SIGHUP;
     for (int sig : ignored) sigaddset(&start.defaults, sig);
+    for (int sig : launcherOnly) sigaddset(&start.defaults, sig);
     start.mask = &before;
     bool inChild = false;
     const pid_t pid = hosted::startChild(start, &inChild);
@@ -98,7 +134,7 @@ int runChild(const std::string& program, int cwd, std::string& error) {
             return -1;
         }
         // The edition's own way out when it cannot run: told on standard error, exit code 127.
-        hostdos::writeAll(2, "keltro-run: cannot start " + program + ": " + why + "\n");
+        hostdos::writeAll(2, "keltro-run: cannot start " + shown(program) + ": " + why + "\n");
         return W_EXITCODE(127, 0);
     }
     running = pid;
@@ -109,7 +145,7 @@ int runChild(const std::string& program, int cwd, std::string& error) {
     }
     running = 0;
     endLeftovers();
-    if (WIFSIGNALED(status) && terminal && ::tcgetpgrp(0) == ::getpgrp()) ::tcsetattr(0, TCSAFLUSH, &saved);
+    if (WIFSIGNALED(status)) giveTerminalBack(terminal ? &saved : nullptr);
     return status;
 }
 

@@ -14,8 +14,9 @@ struct FloppyDevice {
     std::string tool;     // the program FORMAT formats it with
 };
 
-// Legacy floppy drives (/dev/fd*) and USB floppy drives (removable disks holding a diskette of
-// a floppy size), read from sysfs under root ("" for the machine's own /sys and /dev).
+// Legacy floppy drives (/dev/fd*) and USB floppy drives (a UFI drive with or without a
+// diskette, or another removable USB disk holding a diskette of a floppy size), read from
+// sysfs under root ("" for the machine's own /sys and /dev).
 std::vector<FloppyDevice> listFloppies(const std::string& root);
 
 // Empty when mtools reads path in a drive map exactly as written; else what stands in the
@@ -27,5 +28,21 @@ std::string mapPathProblem(const std::string& path);
 // Checks what --drive-a or --drive-b names: an image file (empty or of a diskette's size) or a
 // floppy device. Sets canonical to the path with links resolved. Empty when it is one.
 std::string notADiskette(const std::string& path, const std::string& root, std::string& canonical);
+
+// Why the diskettes of these drives (letter and path, links resolved; a file not there yet is
+// skipped) are not each a file of its own: two drives on one file (one name, a link or a
+// hard link to it, one device), or an image file with more than one name. FORMAT puts a new
+// diskette in place by renaming it over the name it was given, so the other name of a hard
+// link would go on holding the old diskette: one image would silently become two. Empty
+// when each drive has a file of its own.
+struct DrivePath {
+    char letter;
+    std::string path;
+};
+std::string sharedDiskettes(const std::vector<DrivePath>& drives);
+
+// The mtools drive map for these drives, each path as it is (mapPathProblem has refused any
+// that mtools would read otherwise), with a first line that says who wrote it.
+std::string driveMap(const char* edition, const std::vector<DrivePath>& drives);
 
 }  // namespace launch

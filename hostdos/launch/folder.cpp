@@ -1,5 +1,6 @@
 #include "hostdos/launch/folder.hpp"
 
+#include "hostdos/common/stale.hpp"
 #include "hosted/write.hpp"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <random>
 #include <unistd.h>
@@ -28,20 +30,34 @@ std::string userName(uid_t uid) {
 
 std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// A name nobody else uses in a folder only this user can write: ".NAME.XXXXXX".
+constexpr size_t kTempSuffix = 6;
+
+// The mark tells the launcher's unfinished files from anything else of a like name (a
+// user's ".a.img.backup"), so that cleaning up after a killed start removes nothing else.
+std::string tempPrefix(const char* name) { return std::string(".") + name + ".partial-"; }
+
+// A name nobody else uses in a folder only this user can write: ".NAME.partial-XXXXXX".
 std::string tempName(const char* name) {
     static std::mt19937 random{std::random_device{}()};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string temp = std::string(".") + name + ".";
-    for (int i = 0; i < 6; ++i) temp += letters[random() % (sizeof letters - 1)];
+    std::string temp = tempPrefix(name);
+    for (size_t i = 0; i < kTempSuffix; ++i) temp += letters[random() % (sizeof letters - 1)];
     return temp;
 }
 
-// A new file of its own beside name, open for writing; -1 when none could be made.
+}  // namespace
+
+std::string (*testTempName)(const char* name) = nullptr;
+
+namespace {
+
+// A new file of its own beside name, open for writing and locked while this run lives (so
+// that removeUnfinished of a later run knows it from a leftover); -1 when none could be made.
 int createTemp(int dir, const char* name, mode_t mode, std::string& temp) {
     for (int tries = 0; tries < 100; ++tries) {
-        temp = tempName(name);
+        temp = testTempName != nullptr ? testTempName(name) : tempName(name);
         int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) ::flock(fd, LOCK_EX);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -199,18 +215,20 @@ bool replaceFile(int dir, const char* name, std::string_view content, mode_t mod
     return true;
 }
 
+void removeUnfinished(int dir, const char* name) { hostdos::removeStaleFiles(dir, tempPrefix(name), kTempSuffix); }
+
 bool createBlankImage(int dir, const char* name, off_t size, std::string& error) {
     std::string temp;
     int fd = createTemp(dir, name, 0644, temp);
     if (fd < 0) {
-        error = systemError(std::string("cannot make the image ") + name);
+        error = systemError(std::string("cannot make ") + name);
         return false;
     }
     bool made = ::ftruncate(fd, size) == 0;
     made = (::close(fd) == 0) && made;
     // Never over something that appeared meanwhile: that would be a diskette lost.
     if (!made || ::renameat2(dir, temp.c_str(), dir, name, RENAME_NOREPLACE) != 0) {
-        error = systemError(std::string("cannot make the image ") + name);
+        error = systemError(std::string("cannot make ") + name);
         ::unlinkat(dir, temp.c_str(), 0);
         return false;
     }

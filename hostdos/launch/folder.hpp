@@ -42,6 +42,14 @@ off_t regularSize(int dir, const char* name);
 // replaced, never written through, and a reader sees the old file or the new one whole.
 bool replaceFile(int dir, const char* name, std::string_view content, mode_t mode, std::string& error);
 
+// Removes what a killed or failed run of the launcher left of its new files beside name
+// (".NAME.partial-XXXXXX"), by the rules FORMAT uses for its own leftovers.
+void removeUnfinished(int dir, const char* name);
+
+// Where a test plants something at the name of the next new file: when set, it gives that
+// name instead of a random one.
+extern std::string (*testTempName)(const char* name);
+
 // A zero-filled file of size bytes at name, where nothing is: an unformatted diskette.
 bool createBlankImage(int dir, const char* name, off_t size, std::string& error);
 

@@ -8,15 +8,17 @@
 #include "hostdos/launch/editions.hpp"
 #include "hostdos/launch/folder.hpp"
 #include "hostdos/launch/formatlog.hpp"
+#include "hostdos/launch/options.hpp"
+#include "hostdos/launch/shown.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,121 +40,42 @@ std::string absoluteEntries(const char* path) {
     return kept.empty() ? "/usr/local/bin:/usr/bin:/bin" : kept;
 }
 
-const char usageText[] = R"(Usage: keltro-run [--work DIR] [--drive-a PATH] [--drive-b PATH] EDITION
-       keltro-run [--work DIR] --mtoolsrc FILE EDITION
-       keltro-run --list-drives | [--work DIR] --log | --help
+// What the launcher made in this start, taken back should a later step fail: a failed start
+// leaves the work folder as it found it.
+struct Made {
+    int dir = -1;
+    bool pidFile = false;
+    std::vector<std::string> images;
+} made;
 
-Starts EDITION (keltro, tolmera, varnisk, pyrdex, keltro-classic-a35 or
-keltro-classic-a525, or its DOS name such as TOLMERA or KELTA35, in any case)
-with a floppy world set up for it, waits for it to end and says how many
-diskettes FORMAT made and why any failed.
-
-The work folder (--work DIR; default $XDG_STATE_HOME/keltro, else
-~/.local/state/keltro) must be yours and writable by you alone. It is kept
-between runs and holds, made only where they are missing:
-  a.img, b.img     blank, unformatted diskette images of the full capacity of the
-                   edition's drives (keltro, tolmera, keltro-classic-a525: A: 1.2 MB,
-                   B: 1.44 MB; varnisk, keltro-classic-a35: A: 1.44 MB, B: 1.2 MB;
-                   pyrdex: A: 1.44 MB only). Each image file is the diskette in its
-                   drive: remove it and the drive is empty; make it read-only and the
-                   diskette is write-protected.
-and, written at each start:
-  mtoolsrc         the mtools drive map
-  drive-c/         the C: drive, with the answer file KELTRO.DAT
-  format.log       FORMAT's log, one line per run (KELTRO_LOG)
-One launcher at a time uses a work folder; a second one is refused.
-
-The edition is started in drive-c/ with COMSPEC=<the keltro command interpreter>,
-PATH=<its folder, which holds FORMAT>:<the absolute entries of $PATH>, MTOOLSRC,
-KELTRO_DRIVE_C, KELTRO_LOG and KELTRO_CAPACITY_A, KELTRO_CAPACITY_B (the drives'
-capacities in KB).
-
-Real diskettes:
-  --drive-a PATH, --drive-b PATH
-                   this image file or floppy device is the drive (no image is made
-                   for it); a device needs superformat (fdutils) for a legacy drive
-                   or ufiformat for a USB one, and write access to the device
-  --list-drives    the floppy drives of this machine and what each can format
-  --mtoolsrc FILE  your own mtools configuration instead; no images are made
-  KELTRO_CAPACITY_A/B, if you set them, are kept for drives given so.
-
-  --log            print the whole format log of the work folder
-  --programs DIR   where the edition programs are (default: beside keltro-run)
-  -h, --help       this text
-
-Exit status: the edition's own; 1 when it cannot be started (a tool or file
-missing, an unsafe or busy work folder); 2 for a wrong command line.
-)";
-
+// Every message goes out through the printable filter: whatever path or name it quotes, no
+// byte of it can steer the terminal.
 [[noreturn]] void fail(int status, const std::string& message) {
-    hostdos::writeAll(2, "keltro-run: " + message + "\n");
+    hostdos::writeAll(2, "keltro-run: " + launch::shown(message) + "\n");
+    for (const std::string& image : made.images) ::unlinkat(made.dir, image.c_str(), 0);
+    if (made.pidFile) ::unlinkat(made.dir, "keltro-run.pid", 0);
     std::_Exit(status);
 }
 
 [[noreturn]] void usageError(const std::string& message) { fail(2, message + " (keltro-run --help says more)"); }
 
-struct Options {
-    std::string work, mtoolsrc, programs, driveA, driveB, edition;
-    bool listDrives = false, showLog = false;
-};
+using launch::Options;
+using launch::shown;
 
 Options parse(int argc, char** argv) {
     Options o;
-    bool haveEdition = false, optionsEnd = false;
-    struct Valued {
-        const char* name;
-        std::string Options::*field;
-        const char* what;
-    };
-    static const Valued valued[] = {{"--work", &Options::work, "a folder"},
-                                    {"--mtoolsrc", &Options::mtoolsrc, "a file"},
-                                    {"--programs", &Options::programs, "a folder"},
-                                    {"--drive-a", &Options::driveA, "an image file or a floppy device"},
-                                    {"--drive-b", &Options::driveB, "an image file or a floppy device"}};
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
-            if (arg == "--") {
-                optionsEnd = true;
-                continue;
-            }
-            if (arg == "-h" || arg == "--help") {
-                hostdos::say(usageText);
-                std::exit(0);
-            }
-            if (arg == "--list-drives" || arg == "--log") {
-                (arg == "--log" ? o.showLog : o.listDrives) = true;
-                continue;
-            }
-            bool known = false;
-            for (const Valued& v : valued) {
-                std::string name = v.name;
-                std::string value;
-                if (arg == name) {
-                    // The next word is the value whatever it looks like: a folder may be
-                    // named "-x".
-                    if (i + 1 >= argc) usageError(name + " needs " + v.what);
-                    value = argv[++i];
-                } else if (arg.compare(0, name.size() + 1, name + "=") == 0) {
-                    value = arg.substr(name.size() + 1);
-                } else {
-                    continue;
-                }
-                if (value.empty()) usageError(name + " needs " + v.what + ", not an empty name");
-                o.*v.field = value;
-                known = true;
-                break;
-            }
-            if (!known) usageError("unknown option " + launch::printable(arg, false));
-            continue;
-        }
-        if (haveEdition) usageError("one edition at a time");
-        o.edition = arg;
-        haveEdition = true;
+    // Started by an edition's name (a link to the launcher on PATH): that edition.
+    const char* slash = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
+    const char* called = argc == 0 ? "" : slash != nullptr ? slash + 1
+                                                           : argv[0];
+    if (const launch::EditionDrives* e = launch::findEdition(called); e != nullptr && std::strcmp(called, e->name) == 0) o.edition = e->name;
+    if (std::string why = launch::parseOptions(argc, argv, o); !why.empty()) usageError(why);
+    if (o.help) {
+        hostdos::say(launch::helpText());
+        std::exit(0);
     }
-    if (o.listDrives || o.showLog) return o;
-    if (!haveEdition) {
-        hostdos::writeAll(2, usageText);
+    if (o.edition.empty() && !o.listDrives && !o.showLog) {
+        hostdos::writeAll(2, launch::helpText());
         std::_Exit(2);
     }
     return o;
@@ -161,7 +84,7 @@ Options parse(int argc, char** argv) {
 std::string defaultWork() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && *state != '\0') {
-        if (*state != '/') usageError("XDG_STATE_HOME is not an absolute path (" + launch::printable(state, false) + "); name a work folder with --work");
+        if (*state != '/') usageError("XDG_STATE_HOME is not an absolute path (" + shown(state) + "); name a work folder with --work");
         return std::string(state) + "/keltro";
     }
     const char* home = std::getenv("HOME");
@@ -169,11 +92,12 @@ std::string defaultWork() {
     return std::string(home) + "/.local/state/keltro";
 }
 
-// Where the launcher's companions are: installed, <prefix>/bin/keltro-run beside the
-// programs, the interpreter and FORMAT in <prefix>/libexec/keltro, the answer file in
-// <prefix>/share/keltro; in the build tree all of it beside the launcher.
+// Where the launcher's companions are: installed, <prefix>/bin/keltro-run (and the editions'
+// names on PATH, links to it), the bare edition programs, the interpreter and FORMAT in
+// <prefix>/libexec/keltro, the answer file in <prefix>/share/keltro; in the build tree all
+// of it beside the launcher, the programs through the build's list of where it put them.
 struct Layout {
-    std::string here, helpers, answers;
+    std::string here, helpers, answers, programs;
 };
 
 Layout findLayout() {
@@ -186,9 +110,11 @@ Layout findLayout() {
     if (::access((l.here + "/../libexec/keltro/command").c_str(), X_OK) == 0) {
         l.helpers = l.here.substr(0, l.here.rfind('/')) + "/libexec/keltro";
         l.answers = l.here.substr(0, l.here.rfind('/')) + "/share/keltro/KELTRO.DAT";
+        l.programs = l.helpers;
     } else {
         l.helpers = l.here + "/bin";
         l.answers = l.here + "/KELTRO.DAT";
+        l.programs = l.here;
     }
     for (const std::string& need : {l.helpers + "/command", l.helpers + "/format"}) {
         if (::access(need.c_str(), X_OK) != 0) fail(1, need + " is missing; build or install the keltro floppy world first");
@@ -212,7 +138,7 @@ std::string findProgram(const Layout& l, const Options& o, const char* edition) 
             if (line.compare(0, std::strlen(edition) + 1, std::string(edition) + " ") == 0) program = line.substr(std::strlen(edition) + 1);
         }
     }
-    if (program.empty()) program = l.here + "/" + edition;
+    if (program.empty()) program = l.programs + "/" + edition;
     char real[PATH_MAX];
     struct stat st {};
     if (::realpath(program.c_str(), real) == nullptr || ::stat(real, &st) != 0 || !S_ISREG(st.st_mode) || ::access(real, X_OK) != 0) {
@@ -233,19 +159,16 @@ void listDrives() {
     const char* root = std::getenv("KELTRO_RUN_SYSROOT");
     std::vector<launch::FloppyDevice> found = launch::listFloppies(root ? root : "");
     if (found.empty()) {
-        hostdos::say("No floppy drives found: no legacy drive (/dev/fd*) and no USB floppy drive holding a diskette.\n");
+        hostdos::say("No floppy drives found: no legacy drive (/dev/fd*) and no USB floppy drive (one that is not a UFI drive shows only with a diskette in it).\n");
         return;
     }
     for (const launch::FloppyDevice& d : found) {
         std::string line = d.node + "  " + (d.usb ? "USB" : "legacy") + " floppy drive, " + d.drive + ": formats " + d.formats + " with " + d.tool;
         std::string tool = d.tool.substr(0, d.tool.find(' '));
         if (!hostdos::findTool(tool)) line += " (not installed)";
-        struct stat st {};
-        if (::access(d.node.c_str(), R_OK | W_OK) != 0) {
-            const group* g = ::stat(d.node.c_str(), &st) == 0 ? ::getgrgid(st.st_gid) : nullptr;
-            line += std::string("; to use it you need to be root") + (g ? std::string(" or in the group ") + g->gr_name : std::string());
-        }
-        hostdos::say(launch::printable(line, false) + "\n");
+        // The narrow way in: this one device, not a group that may write every disk raw.
+        if (::access(d.node.c_str(), R_OK | W_OK) != 0) line += "; you may not write it: give yourself this one device (setfacl -m u:$USER:rw " + d.node + ", or a udev rule), or run as root";
+        hostdos::say(shown(line) + "\n");
     }
 }
 
@@ -258,6 +181,172 @@ void setCapacity(char drive, unsigned kb, bool keepUsers) {
     }
 }
 
+// What this start is to set up, all of it checked before anything is written.
+struct Plan {
+    const launch::EditionDrives* edition = nullptr;
+    Layout layout;
+    std::string program, answers, rcfile;  // rcfile: the user's own map, else empty
+    struct Drive {
+        char letter;
+        unsigned kb;
+        std::string given;  // the canonical --drive path, empty for the work folder's image
+    };
+    std::vector<Drive> drives;
+    bool images() const { return rcfile.empty(); }
+    bool imagesInWork() const {
+        for (const Drive& d : drives) {
+            if (images() && d.given.empty()) return true;
+        }
+        return false;
+    }
+};
+
+Plan checkRequest(const Options& o) {
+    Plan p;
+    p.edition = launch::findEdition(o.edition);
+    if (p.edition == nullptr) usageError("unknown edition '" + shown(o.edition) + "'; the editions are " + launch::editionNames());
+    if (p.edition->kbB == 0 && !o.driveB.empty()) usageError(std::string(p.edition->name) + " has no drive B:");
+    if (!o.mtoolsrc.empty() && (!o.driveA.empty() || !o.driveB.empty())) usageError("--mtoolsrc and --drive-a/--drive-b exclude each other");
+
+    p.layout = findLayout();
+    p.program = findProgram(p.layout, o, p.edition->name);
+    if (!hostdos::findTool("minfo") || !hostdos::findTool("mformat")) fail(1, "mtools is needed (minfo, mformat, mdir...): install the mtools package");
+    std::string error;
+    if (!launch::readRegular(AT_FDCWD, p.layout.answers.c_str(), p.layout.answers, p.answers, error)) fail(1, error);
+    if (!o.mtoolsrc.empty()) {
+        char real[PATH_MAX];
+        std::string text;
+        if (::realpath(o.mtoolsrc.c_str(), real) == nullptr) fail(1, "cannot read " + shown(o.mtoolsrc) + ": " + std::strerror(errno));
+        if (!launch::readRegular(AT_FDCWD, real, shown(o.mtoolsrc), text, error)) fail(1, error);
+        p.rcfile = real;
+    }
+    // The drive map: a given path per drive, else the image in the work folder.
+    p.drives = {{'a', p.edition->kbA, {}}};
+    if (p.edition->kbB != 0) p.drives.push_back({'b', p.edition->kbB, {}});
+    for (Plan::Drive& d : p.drives) {
+        const std::string& path = d.letter == 'a' ? o.driveA : o.driveB;
+        if (path.empty()) continue;
+        const char* root = std::getenv("KELTRO_RUN_SYSROOT");
+        std::string why = launch::notADiskette(path, root ? root : "", d.given);
+        if (std::string problem = launch::mapPathProblem(d.given); why.empty() && !problem.empty()) why = shown(d.given) + " holds " + problem;
+        if (!why.empty()) fail(1, why);
+    }
+    return p;
+}
+
+// The work folder, made where missing, checked, locked for this launcher alone.
+struct Work {
+    std::string path, shown;
+    int dir = -1, driveC = -1;
+};
+
+// A work folder another launcher holds: says which, and stops.
+[[noreturn]] void refuseBusy(const Work& w) {
+    std::string holder, ignored;
+    if (launch::readRegular(w.dir, "keltro-run.pid", "", holder, ignored, 100) && !holder.empty()) {
+        std::vector<std::string> words = hostdos::splitWords(holder.substr(0, holder.find('\n')));
+        if (words.empty()) words.emplace_back("?");
+        holder = "process " + shown(words[0]) + (words.size() > 1 ? " (keltro-run " + shown(words[1]) + ")" : "");
+    } else {
+        holder = "another keltro-run";
+    }
+    fail(1, "the work folder " + w.shown + " is in use by " + holder + "; nothing was changed. Wait for it to end, or name another folder with --work");
+}
+
+Work checkWorkFolder(const Options& o, const Plan& p) {
+    Work w;
+    w.path = o.work.empty() ? defaultWork() : o.work;
+    // Checked on the name as given before anything is made, and again once links are resolved.
+    const auto refuseUnmappable = [&](const std::string& folder) {
+        // As the map will name it: the image's path in the folder.
+        if (std::string problem = launch::mapPathProblem(folder + "/a.img"); p.imagesInWork() && !problem.empty())
+            fail(1, "the work folder " + shown(folder) + " holds " + problem + "; name another with --work, or give the drives with --drive-a/--drive-b");
+    };
+    refuseUnmappable(w.path);
+    std::string error;
+    w.path = launch::makeFolders(w.path, error);
+    if (w.path.empty()) fail(1, shown(error));
+    refuseUnmappable(w.path);
+    w.shown = shown(w.path);
+    w.dir = ::open(w.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (w.dir < 0) fail(1, "cannot open the work folder " + w.shown + ": " + std::strerror(errno));
+    if (std::string why = launch::unsafeFolder(w.dir, w.shown); !why.empty()) fail(1, why);
+    if (std::string why = launch::unsafeAncestors(w.path); !why.empty()) fail(1, shown(why));
+    if (::flock(w.dir, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) fail(1, "cannot lock the work folder " + w.shown + ": " + std::strerror(errno));
+        refuseBusy(w);
+    }
+    w.driveC = launch::openFolderAt(w.dir, "drive-c", true, w.shown + "/drive-c", error);
+    if (w.driveC < 0) fail(1, error);
+    if (std::string why = launch::unsafeFolder(w.driveC, w.shown + "/drive-c"); !why.empty()) fail(1, why);
+    std::vector<std::pair<int, std::string>> own = {{w.driveC, "KELTRO.DAT"}, {w.dir, "format.log"}, {w.dir, "keltro-run.pid"}};
+    if (p.images()) own.emplace_back(w.dir, "mtoolsrc");
+    std::vector<launch::DrivePath> diskettes;
+    for (const Plan::Drive& d : p.drives) {
+        const std::string image = std::string(1, d.letter) + ".img";
+        if (p.images() && d.given.empty()) own.emplace_back(w.dir, image);
+        if (p.images()) diskettes.push_back({d.letter, d.given.empty() ? w.path + "/" + image : d.given});
+    }
+    for (const auto& [at, name] : own) {
+        std::string where = w.shown + (at == w.driveC ? "/drive-c/" : "/") + name;
+        if (std::string why = launch::notOwnFile(at, name.c_str(), where); !why.empty()) fail(1, why);
+    }
+    if (std::string why = launch::sharedDiskettes(diskettes); !why.empty()) fail(1, why);
+    return w;
+}
+
+// The launcher writes from here on, in its own folder only: what an earlier start left
+// unfinished goes first, then the pid file, the missing images, the map and the answer file.
+void makeWorld(const Plan& p, const Work& w) {
+    std::string error;
+    for (const char* name : {"keltro-run.pid", "mtoolsrc", "a.img", "b.img"}) launch::removeUnfinished(w.dir, name);
+    launch::removeUnfinished(w.driveC, "KELTRO.DAT");
+    made.dir = w.dir;
+    if (!launch::replaceFile(w.dir, "keltro-run.pid", std::to_string(::getpid()) + " " + p.edition->name + "\n", 0644, error)) fail(1, error);
+    made.pidFile = true;
+    std::string rcfile = p.rcfile;
+    if (p.images()) {
+        std::vector<launch::DrivePath> map;
+        for (const Plan::Drive& d : p.drives) {
+            std::string image = std::string(1, d.letter) + ".img";
+            // An image already there is a diskette, formatted or not: it is kept.
+            bool missing = ::faccessat(w.dir, image.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0;
+            if (d.given.empty() && missing) {
+                if (!launch::createBlankImage(w.dir, image.c_str(), static_cast<off_t>(d.kb) * 1024, error)) fail(1, error);
+                made.images.push_back(image);
+            }
+            map.push_back({d.letter, d.given.empty() ? w.path + "/" + image : d.given});
+        }
+        if (!launch::replaceFile(w.dir, "mtoolsrc", launch::driveMap(p.edition->name, map), 0644, error)) fail(1, error);
+        rcfile = w.path + "/mtoolsrc";
+    }
+    if (!launch::replaceFile(w.driveC, "KELTRO.DAT", p.answers, 0644, error)) fail(1, error);
+
+    for (const Plan::Drive& d : p.drives) setCapacity(static_cast<char>(d.letter - 'a' + 'A'), d.kb, !(p.images() && d.given.empty()));
+    if (p.edition->kbB == 0) setCapacity('B', 0, false);
+    ::setenv("PATH", (p.layout.helpers + ":" + absoluteEntries(std::getenv("PATH"))).c_str(), 1);
+    ::setenv("COMSPEC", (p.layout.helpers + "/command").c_str(), 1);
+    ::setenv("MTOOLSRC", rcfile.c_str(), 1);
+    ::setenv("KELTRO_DRIVE_C", (w.path + "/drive-c").c_str(), 1);
+    ::setenv("KELTRO_LOG", (w.path + "/format.log").c_str(), 1);
+}
+
+int run(const Plan& p, const Work& w) {
+    std::string error;
+    int status = launch::runChild(p.program, w.driveC, error);
+    if (status < 0) fail(1, error);
+    // The world stays as made: the images are diskettes now, whatever the edition did.
+    made = Made{};
+    ::unlinkat(w.dir, "keltro-run.pid", 0);
+    return status;
+}
+
+// What this session added to the record (from its size at the start), per run of a job;
+// then the launcher ends as its edition did, or with the status that says a diskette failed.
+[[noreturn]] void sumUp(const Plan& p, const Work& w, off_t logStart, int status) {
+    launch::endLike(launch::sumUp(w.dir, logStart, *p.edition, status));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,7 +355,10 @@ int main(int argc, char** argv) {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     }
-    Options o = parse(argc, argv);
+    // Past a file size limit a write fails with EFBIG and is reported, instead of the
+    // launcher dying without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const Options o = parse(argc, argv);
     if (o.listDrives) {
         listDrives();
         return 0;
@@ -275,120 +367,10 @@ int main(int argc, char** argv) {
         printLog(o);
         return 0;
     }
-    const launch::EditionDrives* edition = launch::findEdition(o.edition);
-    if (edition == nullptr) {
-        usageError("unknown edition '" + launch::printable(o.edition, false) + "'; the editions are " + launch::editionNames());
-    }
-    if (edition->kbB == 0 && !o.driveB.empty()) usageError(std::string(edition->name) + " has no drive B:");
-    if (!o.mtoolsrc.empty() && (!o.driveA.empty() || !o.driveB.empty())) usageError("--mtoolsrc and --drive-a/--drive-b exclude each other");
-
-    // Everything is checked before the first thing is written.
-    const Layout layout = findLayout();
-    const std::string program = findProgram(layout, o, edition->name);
-    if (!hostdos::findTool("minfo") || !hostdos::findTool("mformat")) fail(1, "mtools is needed (minfo, mformat, mdir...): install the mtools package");
-    std::string answers, error;
-    if (!launch::readRegular(AT_FDCWD, layout.answers.c_str(), layout.answers, answers, error)) fail(1, error);
-
-    std::string rcfile;
-    if (!o.mtoolsrc.empty()) {
-        char real[PATH_MAX];
-        std::string text;
-        if (::realpath(o.mtoolsrc.c_str(), real) == nullptr) fail(1, "cannot read " + o.mtoolsrc + ": " + std::strerror(errno));
-        if (!launch::readRegular(AT_FDCWD, real, o.mtoolsrc, text, error)) fail(1, error);
-        rcfile = real;
-    }
-    // The drive map: a given path per drive, else the image in the work folder.
-    struct Drive {
-        char letter;
-        unsigned kb;
-        std::string given;  // canonical --drive path, empty for the work folder's image
-    };
-    std::vector<Drive> drives = {{'a', edition->kbA, {}}};
-    if (edition->kbB != 0) drives.push_back({'b', edition->kbB, {}});
-    for (Drive& d : drives) {
-        const std::string& path = d.letter == 'a' ? o.driveA : o.driveB;
-        if (path.empty()) continue;
-        const char* root = std::getenv("KELTRO_RUN_SYSROOT");
-        std::string why = launch::notADiskette(path, root ? root : "", d.given);
-        if (std::string problem = launch::mapPathProblem(d.given); why.empty() && !problem.empty())
-            why = d.given + " holds " + problem;
-        if (!why.empty()) fail(1, why);
-    }
-    const bool images = rcfile.empty();
-
-    bool imagesInWork = false;
-    for (const Drive& d : drives) imagesInWork = imagesInWork || (images && d.given.empty());
-    std::string work = o.work.empty() ? defaultWork() : o.work;
-    // Checked on the name as given before anything is made, and again once links are resolved.
-    const auto refuseUnmappable = [&](const std::string& folder) {
-        // As the map will name it: the image's path in the folder.
-        if (std::string problem = launch::mapPathProblem(folder + "/a.img"); imagesInWork && !problem.empty())
-            fail(1, "the work folder " + launch::printable(folder, false) + " holds " + problem +
-                        "; name another with --work, or give the drives with --drive-a/--drive-b");
-    };
-    refuseUnmappable(work);
-    work = launch::makeFolders(work, error);
-    if (work.empty()) fail(1, error);
-    refuseUnmappable(work);
-    const std::string shown = launch::printable(work, false);
-    int dir = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) fail(1, "cannot open the work folder " + shown + ": " + std::strerror(errno));
-    if (std::string why = launch::unsafeFolder(dir, shown); !why.empty()) fail(1, why);
-    if (std::string why = launch::unsafeAncestors(work); !why.empty()) fail(1, launch::printable(why, false));
-    if (::flock(dir, LOCK_EX | LOCK_NB) != 0) {
-        std::string holder, ignored;
-        if (errno != EWOULDBLOCK) fail(1, "cannot lock the work folder " + shown + ": " + std::strerror(errno));
-        if (launch::readRegular(dir, "keltro-run.pid", "", holder, ignored, 100) && !holder.empty()) {
-            std::vector<std::string> words = hostdos::splitWords(holder.substr(0, holder.find('\n')));
-            if (words.empty()) words.emplace_back("?");
-            holder = "process " + launch::printable(words[0], false) + (words.size() > 1 ? " (keltro-run " + launch::printable(words[1], false) + ")" : "");
-        } else {
-            holder = "another keltro-run";
-        }
-        fail(1, "the work folder " + shown + " is in use by " + holder + "; nothing was changed. Wait for it to end, or name another folder with --work");
-    }
-
-    int driveC = launch::openFolderAt(dir, "drive-c", true, shown + "/drive-c", error);
-    if (driveC < 0) fail(1, error);
-    if (std::string why = launch::unsafeFolder(driveC, shown + "/drive-c"); !why.empty()) fail(1, why);
-    std::vector<std::pair<int, std::string>> own = {{driveC, "KELTRO.DAT"}, {dir, "format.log"}, {dir, "keltro-run.pid"}};
-    if (images) own.emplace_back(dir, "mtoolsrc");
-    for (const Drive& d : drives) {
-        if (images && d.given.empty()) own.emplace_back(dir, std::string(1, d.letter) + ".img");
-    }
-    for (const auto& [at, name] : own) {
-        std::string where = shown + (at == driveC ? "/drive-c/" : "/") + name;
-        if (std::string why = launch::notOwnFile(at, name.c_str(), where); !why.empty()) fail(1, why);
-    }
-
-    // From here on the launcher writes, in its own folder only.
-    if (!launch::replaceFile(dir, "keltro-run.pid", std::to_string(::getpid()) + " " + edition->name + "\n", 0644, error)) fail(1, error);
-    if (images) {
-        std::string map = std::string("# Written by keltro-run for ") + edition->name + " at each start: each image file is the diskette in its drive.\n";
-        for (const Drive& d : drives) {
-            std::string image = std::string(1, d.letter) + ".img";
-            // An image already there is a diskette, formatted or not: it is kept.
-            bool missing = ::faccessat(dir, image.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0;
-            if (d.given.empty() && missing && !launch::createBlankImage(dir, image.c_str(), static_cast<off_t>(d.kb) * 1024, error)) fail(1, error);
-            map += std::string("drive ") + d.letter + ": file=\"" + (d.given.empty() ? work + "/" + image : d.given) + "\"\n";
-        }
-        if (!launch::replaceFile(dir, "mtoolsrc", map, 0644, error)) fail(1, error);
-        rcfile = work + "/mtoolsrc";
-    }
-    if (!launch::replaceFile(driveC, "KELTRO.DAT", answers, 0644, error)) fail(1, error);
-
-    for (const Drive& d : drives) setCapacity(static_cast<char>(d.letter - 'a' + 'A'), d.kb, !(images && d.given.empty()));
-    if (edition->kbB == 0) setCapacity('B', 0, false);
-    ::setenv("PATH", (layout.helpers + ":" + absoluteEntries(std::getenv("PATH"))).c_str(), 1);
-    ::setenv("COMSPEC", (layout.helpers + "/command").c_str(), 1);
-    ::setenv("MTOOLSRC", rcfile.c_str(), 1);
-    ::setenv("KELTRO_DRIVE_C", (work + "/drive-c").c_str(), 1);
-    ::setenv("KELTRO_LOG", (work + "/format.log").c_str(), 1);
-    const off_t logStart = launch::regularSize(dir, "format.log");
-
-    int status = launch::runChild(program, driveC, error);
-    if (status < 0) fail(1, error);
-    ::unlinkat(dir, "keltro-run.pid", 0);
-
-    launch::endLike(launch::sumUp(dir, logStart, *edition, status));
+    const Plan plan = checkRequest(o);
+    const Work work = checkWorkFolder(o, plan);
+    makeWorld(plan, work);
+    const off_t logStart = launch::regularSize(work.dir, "format.log");
+    const int status = run(plan, work);
+    sumUp(plan, work, logStart, status);
 }

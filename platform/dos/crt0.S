@@ -6,8 +6,47 @@
         .section .note.GNU-stack,"",@progbits
 
         .section .text.crt0,"ax",@progbits
-        .globl _start
+        .globl _start, dos_start_386
 _start:
+        # The processor, before anything else and in 8086 instructions only: every other
+        # instruction of the program may be a 386 one. FLAGS bits 12-15 cannot be cleared on
+        # an 8086, 8088 or 80186, and bits 12-14 cannot be set on a 286 in real mode; a 386
+        # takes whatever is put there (bit 15 stays clear).
+        pushfw
+        popw    %ax
+        movw    %ax, %cx                # the flags as found, put back after the test
+        andw    $0x0FFF, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        andw    $0xF000, %ax
+        cmpw    $0xF000, %ax
+        je      .Lold_processor
+        movw    %cx, %ax
+        orw     $0x7000, %ax
+        pushw   %ax
+        popfw
+        pushfw
+        popw    %ax
+        pushw   %cx
+        popfw
+        testw   $0x7000, %ax
+        jnz     dos_start_386
+.Lold_processor:
+        movw    $.Lno_386, %dx
+        movb    $1, %bl
+# DX: a message ending in '$', BL: the exit code. Still 8086 code: the refusal of an older
+# processor comes here. DOS 1 has no 4Ch: int 20h ends the program there.
+.Lrefuse:
+        movb    $0x09, %ah
+        int     $0x21
+        movb    %bl, %al
+        movb    $0x4c, %ah
+        int     $0x21
+        int     $0x20
+
+dos_start_386:
         cld
         # DOS gives a .COM the largest free block, which may be smaller than image, data and
         # stack together; PSP:0002 is the first segment past the block.
@@ -36,13 +75,16 @@ _start:
 2:      calll   main
         movb    $0x4c, %ah
         int     $0x21
+        int     $0x20                   # DOS 1, which main refuses: no exit code there
 
 .Ltoo_small:
         movw    $.Lno_memory, %dx
-        movb    $0x09, %ah
-        int     $0x21
-        movw    $0x4c08, %ax
-        int     $0x21
+        movb    $8, %bl
+        jmp     .Lrefuse
+
+        .section .rodata.crt0,"a",@progbits
+.Lno_386:
+        .ascii  "This program needs a 386 or later.\r\n$"
 .Lno_memory:
         .ascii  "Not enough memory to run.\r\n$"
 

@@ -59,6 +59,24 @@ inline void poke16(uint16_t segment, uint16_t offset, uint16_t value) {
     asm volatile("movw %w0, %%fs\n\tmovw %w1, %%fs:(%k2)" : : "rm"(segment), "r"(value), "r"(static_cast<uint32_t>(offset)) : "memory");
 }
 
+// A place anywhere in the first megabyte as a pointer of the program's: its distance from
+// DS in bytes, modulo 2^32. Within 64 KB above DS it is the near pointer itself; any other
+// only the platform can reach, through a segment register (farCopy).
+inline void* farPointer(uint16_t segment, uint16_t offset = 0) {
+    return reinterpret_cast<void*>((static_cast<uintptr_t>(static_cast<uint16_t>(segment - dataSegment())) << 4) + offset);
+}
+inline uint16_t segmentOf(const void* p) { return static_cast<uint16_t>(dataSegment() + (reinterpret_cast<uintptr_t>(p) >> 4)); }
+inline uint16_t offsetOf(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p) & 15); }
+
+// Copies words between two far places with DS and ES switched for the one instruction.
+inline void farCopy(uint16_t fromSegment, uint16_t fromOffset, uint16_t toSegment, uint16_t toOffset, uint16_t words) {
+    uint32_t from = fromOffset, to = toOffset, count = words;
+    asm volatile("pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%ds\n\tmovw %w4, %%es\n\trep movsw\n\tpopw %%es\n\tpopw %%ds"
+                 : "+S"(from), "+D"(to), "+c"(count)
+                 : "a"(fromSegment), "b"(toSegment)
+                 : "memory");
+}
+
 // The program segment prefix, as the start-up code found it (in a .COM our own segment).
 extern "C" uint16_t dos_psp_segment;
 inline uint16_t psp() { return dos_psp_segment; }

@@ -1,5 +1,6 @@
 # The pieces that must be written in assembly: exec, which may lose every register
-# including SS:SP, and the break and critical-error handlers, which DOS enters with an interrupt.
+# including SS:SP, and the break and critical-error handlers, which DOS enters with an
+# interrupt; and the check of a command's input files, far smaller here than as -m16 code.
         .code16
         .section .note.GNU-stack,"",@progbits
 
@@ -90,3 +91,73 @@ dos_break_handler:
         .balign 2
 dos_break_previous:
         .word   0, 0
+
+# bool dos_inputs_open(CommandTail* tail)   (regparm: EAX)
+# Whether every name after a `<` in the tail opens for reading (3D00h, closed again at once).
+# A name ends at a blank, a tab, < > | or the tail's CR; it is ended in place for DOS and
+# the character put back, and the scan goes on from that character, which may start the next
+# redirection. "<" without a name fails, as a shell's "Syntax error" would. An open during
+# which the critical-error handler was called fails too, and nothing is closed then: after an
+# Ignore, DOS may report an open that never happened with any number as the handle.
+        .section .text.dos_inputs_open,"ax",@progbits
+        .globl dos_inputs_open
+dos_inputs_open:
+        pushl   %esi
+        pushl   %ebx
+        movw    %ax, %si
+        incw    %si                     # past the length byte
+.Lscan:
+        lodsb
+        cmpb    $'\r', %al
+        je      .Lall_open
+        cmpb    $'<', %al
+        jne     .Lscan
+.Lblanks:
+        lodsb
+        cmpb    $' ', %al
+        je      .Lblanks
+        cmpb    $'\t', %al
+        je      .Lblanks
+        decw    %si
+        movw    %si, %dx                # the name
+.Lname:
+        movb    (%si), %al
+        cmpb    $' ', %al
+        je      .Lended
+        cmpb    $'\t', %al
+        je      .Lended
+        cmpb    $'<', %al
+        je      .Lended
+        cmpb    $'>', %al
+        je      .Lended
+        cmpb    $'|', %al
+        je      .Lended
+        cmpb    $'\r', %al
+        je      .Lended
+        incw    %si
+        jmp     .Lname
+.Lended:
+        cmpw    %dx, %si
+        je      .Lrefused
+        movb    %al, %cl
+        movb    $0, (%si)
+        movb    $0, dos_critical_error
+        movw    $0x3d00, %ax
+        int     $0x21
+        movb    %cl, (%si)
+        jc      .Lrefused
+        cmpb    $0, dos_critical_error
+        jne     .Lrefused
+        movw    %ax, %bx
+        movb    $0x3e, %ah
+        int     $0x21
+        jmp     .Lscan
+.Lall_open:
+        movb    $1, %al
+        jmp     1f
+.Lrefused:
+        xorb    %al, %al
+1:      movzbl  %al, %eax
+        popl    %ebx
+        popl    %esi
+        retl

@@ -13,17 +13,6 @@ constexpr uint16_t pspEnvironment = 0x2C;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Paragraphs from the start of our segment to a block, when it lies within reach of a near
-// pointer; the console reaches the saved screen through DS.
-bool nearBlock(uint16_t segment, uint16_t bytes, uint16_t& offset) {
-    const uint16_t ds = dataSegment();
-    if (segment < ds || segment - ds >= 0x1000) return false;
-    const uint32_t start = static_cast<uint32_t>(segment - ds) << 4;
-    if (start + bytes > 0x10000) return false;
-    offset = static_cast<uint16_t>(start);
-    return true;
-}
-
 bool dosAllocate(uint16_t paragraphs, uint16_t& segment) {
     Regs r;
     r.ax = 0x4800;
@@ -119,6 +108,8 @@ bool DosOs::findFile(const char* directory, const char* file, char* path, int pa
 int DosOs::runInterpreter(const char* path, const char* commandLine) {
     CommandTail tail;
     if (!makeTail(tail, " /C ", commandLine)) return -1;
+    // As a shell that refuses the redirection ends the line: exit code 1.
+    if (!dos_inputs_open(tail)) return 1;
     return runChild(path, tail);
 }
 
@@ -133,6 +124,7 @@ int DosOs::runChild(const char* path, const CommandTail& tail) {
     lendHandlersToChild();
     const int code = execute(path, tail);
     takeHandlersBack();
+    terminal_.takeCursorBack();
     return code;
 }
 
@@ -172,13 +164,21 @@ bool mediaSerial(char driveLetter, uint32_t& serial) {
 // current drive (or C: when that is the same one). Decided once two drives have answered.
 bool DosOs::serialsProveFormat(char driveLetter) {
     if (realSerials_ < 0) {
-        if (version() < 400) return (realSerials_ = 0);
-        uint16_t ax = 0x1900;
-        asm volatile("int $0x21" : "+a"(ax) : : "cc");
-        char other = static_cast<char>('A' + static_cast<uint8_t>(ax));
-        if (other == upper(driveLetter)) other = 'C';
+        uint16_t version = 0x3000, current = 0x1900;
+        asm volatile("int $0x21"
+                     : "+a"(version)
+                     :
+                     : "bx", "cx", "cc");
+        asm volatile("int $0x21"
+                     : "+a"(current)
+                     :
+                     : "cc");
+        // The tables name drives in capitals.
+        char other = static_cast<char>('A' + static_cast<uint8_t>(current));
+        if (other == driveLetter) other = 'C';
         uint32_t mine, theirs;
-        if (mediaSerial(driveLetter, mine) && mediaSerial(other, theirs)) realSerials_ = mine != theirs;
+        if (static_cast<uint8_t>(version) < 4) realSerials_ = 0;
+        else if (mediaSerial(driveLetter, mine) && mediaSerial(other, theirs)) realSerials_ = mine != theirs;
     }
     return realSerials_ != 0;
 }
@@ -195,31 +195,16 @@ void DosOs::shrinkMemory() {
                  : "memory", "cc");
 }
 
+// Wherever DOS has the block: after a child that stayed resident, the free memory lies above
+// it, beyond reach of a near pointer, and the terminal copies the screen there itself. So
+// nullptr means that DOS has no block of this size at all.
 void* DosOs::allocate(uint16_t bytes) {
-    const uint16_t paragraphs = static_cast<uint16_t>((bytes + 15u) / 16u);
-    // DOS allocates first fit, and the first free block may lie below our segment (an
-    // environment freed by a resident program): hold such blocks until one within reach of a
-    // near pointer comes, then give the others back.
-    uint16_t held[8];
-    int heldCount = 0;
-    void* result = nullptr;
-    while (heldCount < 8) {
-        uint16_t segment, offset;
-        if (!dosAllocate(paragraphs, segment)) break;
-        if (nearBlock(segment, bytes, offset)) {
-            result = reinterpret_cast<void*>(static_cast<uintptr_t>(offset));
-            break;
-        }
-        held[heldCount++] = segment;
-    }
-    while (heldCount > 0) dosFree(held[--heldCount]);
-    return result;
+    uint16_t segment;
+    if (!dosAllocate(static_cast<uint16_t>((bytes + 15u) / 16u), segment)) return nullptr;
+    return farPointer(segment);
 }
 
-void DosOs::release(void* block) {
-    const auto offset = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(block));
-    dosFree(static_cast<uint16_t>(dataSegment() + (offset >> 4)));
-}
+void DosOs::release(void* block) { dosFree(segmentOf(block)); }
 
 void DosOs::terminate(uint8_t exitCode, const char* message) {
     terminal_.leave(0x07);

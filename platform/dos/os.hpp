@@ -53,6 +53,12 @@ struct CommandTail {
 };
 bool makeTail(CommandTail& tail, const char* prefix, const char* text);
 
+// Whether every file the command tail takes its input from (`<` and a name) opens for
+// reading. DOSBox's COMMAND starts the command even when its input cannot be opened, with
+// the program's own input in its place: FORMAT would then eat the operator's keys or wait
+// for ever for answers. A command whose input fails is not started at all. (intr.S)
+extern "C" bool dos_inputs_open(CommandTail& tail);
+
 // int 21h 4B00h with the tail, the environment inherited and the two FCBs parsed from the
 // tail as COMMAND would. The child's exit code (int 21h 4Dh), or -1 when it cannot be run.
 int execute(const char* path, const CommandTail& tail);

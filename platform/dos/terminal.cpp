@@ -1,5 +1,6 @@
 #include "platform/dos/terminal.hpp"
 
+#include "console/console.hpp"
 #include "platform/dos/dos.hpp"
 
 namespace dos {
@@ -81,6 +82,7 @@ void DosTerminal::moveCursor(int column, int row) {
 }
 
 void DosTerminal::showCursor(bool visible) {
+    cursorVisible_ = visible;
     Regs r;
     r.ax = 0x0100;
     r.cx = visible ? cursorShape_ : hiddenCursor;
@@ -121,10 +123,18 @@ uint8_t DosTerminal::nextInputByte() {
     return static_cast<uint8_t>(r.ax);
 }
 
+// Ctrl-C and Ctrl-Break end the program at every key read, whether DOS looked at them or
+// not: some DOSes (DOSBox's among them) do no break check at this read and hand them on as
+// keys, and a key file may hold them too. As a key, a break would start FORMAT at an insert
+// line or go into a count.
 con::Key DosTerminal::readKey() {
+    constexpr uint8_t ctrlC = 3;
     const uint8_t c = nextInputByte();
+    if (c == ctrlC) endAtBreakKey();
     if (c != 0) return c;
-    return static_cast<con::Key>(nextInputByte() << 8);  // an extended key: 0, then its scan code
+    const uint8_t scanCode = nextInputByte();  // an extended key: 0, then its scan code
+    if (scanCode == 0) endAtBreakKey();        // the word the BIOS stores for Ctrl-Break
+    return static_cast<con::Key>(scanCode << 8);
 }
 
 void DosTerminal::discardKeys() {
@@ -149,6 +159,23 @@ void DosTerminal::waitTicks(uint32_t start, uint32_t count) {
 
 void DosTerminal::bell() { putChar('\a'); }
 
+void DosTerminal::saveScreen(con::SavedScreen& into) { copyScreen(&into, true); }
+
+void DosTerminal::restoreScreen(const con::SavedScreen& from) { copyScreen(&from, false); }
+
+void DosTerminal::copyScreen(const void* block, bool save) {
+    uint16_t fromSegment = videoSegment_, fromOffset = 0;
+    uint16_t toSegment = segmentOf(block), toOffset = offsetOf(block);
+    if (!save) {
+        const uint16_t segment = fromSegment, offset = fromOffset;
+        fromSegment = toSegment;
+        fromOffset = toOffset;
+        toSegment = segment;
+        toOffset = offset;
+    }
+    farCopy(fromSegment, fromOffset, toSegment, toOffset, con::rows * con::columns);
+}
+
 void DosTerminal::endOfInput() {
     for (int row = 0; row < con::rows; ++row)
         for (int column = 0; column < con::columns; ++column) put(column, row, {' ', exitColours});
@@ -156,6 +183,18 @@ void DosTerminal::endOfInput() {
     leave(exitColours);
     writeText(stderrHandle, "End of keyboard input.\r\n");
     exitProgram(1);
+}
+
+void DosTerminal::endAtBreakKey() {
+    // As DOS ends a program at a break: its echo through the BIOS, the prompt made usable,
+    // and the exit code DOS's termination at a break gives (0).
+    for (const char* p = "^C\r\n"; *p; ++p)  // BH 0: page 0, the only one the program draws on
+        asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+                     :
+                     : "a"(static_cast<uint16_t>(0x0E00 | static_cast<uint8_t>(*p))), "b"(0)
+                     : "memory", "cc");
+    endAtBreak();
+    exitProgram(0);
 }
 
 void DosTerminal::endAtBreak() {

@@ -31,12 +31,21 @@ public:
     uint32_t ticks() override;
     void waitTicks(uint32_t start, uint32_t count) override;
     void bell() override;
+    // The saved screen lies in a DOS block anywhere in memory (DosOs::allocate).
+    void saveScreen(con::SavedScreen& into) override;
+    void restoreScreen(const con::SavedScreen& from) override;
+
+    // After a child, which may have left the cursor on, off or in another shape: the
+    // program's own cursor again.
+    void takeCursorBack() { showCursor(cursorVisible_); }
 
     // Standard input has ended: the screen as at a normal end, then the reason on a line of
     // its own; exit code 1.
     [[noreturn]] void endOfInput();
     // DOS's break handling is about to end the program: a usable prompt after it.
     void endAtBreak();
+    // A break key that reached the program: the end DOS's break handling would have given.
+    [[noreturn]] void endAtBreakKey();
 
 private:
     ScreenMode mode_;
@@ -45,12 +54,14 @@ private:
     bool keysFromFile_ = false;      // standard input is a file, not the keyboard
     bool noKeys_ = false;            // standard input is NUL
     bool systemOutput_ = false;
+    bool cursorVisible_ = false;     // as the program last set it
     uint32_t lastTicks_ = 0;         // for the midnight wrap of the BIOS count
     uint32_t tickBase_ = 0;
 
     void readVideoMode();
     void readCursorShape();
     uint8_t nextInputByte();
+    void copyScreen(const void* block, bool save);  // save: from the screen into the block
 };
 
 }  // namespace dos

@@ -58,7 +58,7 @@ bool parseSerial(std::string_view value, uint32_t& serial) {
     if (value.size() != 8) return false;
     uint32_t v = 0;
     for (char c : value) {
-        const int digit = c >= '0' && c <= '9' ? c - '0'
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                                  : -1;

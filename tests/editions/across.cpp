@@ -115,7 +115,7 @@ TEST(EditionsAcross, ClassicA525ShowsAnotherVersionOnItsNoticeThanOnItsMenu) {
 TEST(EditionsAcross, LinesEveryEditionSharesAreTheSameText) {
     Text installed = nullptr, classicListing = nullptr, menuTitle = editions::tolmera.menuTitle;
     for (const EditionCase& c : allEditions) {
-        SCOPED_TRACE(c.label);
+        SCOPED_TRACE(c.name);
         const Edition& ed = *c.edition;
         if (!c.oneDrive) EXPECT_TRUE(sameText(ed.menuTitle, menuTitle)) << utf8(ed.menuTitle);
         for (const FormatJob& job : ed.jobs) {

@@ -1,4 +1,4 @@
-// The six edition tables as one list for table-driven suites, and small helpers to read
+// The edition tables as one list for table-driven suites, and small helpers to read
 // their CP437 texts.
 #pragma once
 #include <cctype>
@@ -23,21 +23,31 @@ using engine::ReformatJob;
 using engine::Text;
 
 struct EditionCase {
-    const char* label;  // a test-name-safe label
+    const char* name;  // the program's name, as in the build's list
     const Edition* edition;
     bool oneDrive;
 };
 
-inline const EditionCase allEditions[] = {
-    {"keltro", &editions::keltro, false},
-    {"tolmera", &editions::tolmera, false},
-    {"varnisk", &editions::varnisk, false},
-    {"pyrdex", &editions::pyrdex, true},
-    {"keltro_classic_a35", &editions::keltroClassicA35, false},
-    {"keltro_classic_a525", &editions::keltroClassicA525, false},
+// Every edition of the build's list (cmake/editions.cmake), in its order.
+#define KELTRO_EDITION_CASE(name, dosName, table, kbA, kbB) {name, &editions::table, (kbB) == 0},
+inline const EditionCase allEditions[] = {KELTRO_EDITIONS(KELTRO_EDITION_CASE)};
+#undef KELTRO_EDITION_CASE
+
+// A case's name in a test's name, which takes letters, digits and '_' only.
+inline std::string label(const EditionCase& c) {
+    std::string out = c.name;
+    for (char& ch : out)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return out;
+}
+
+// The suffix of a table-driven suite's cases: the edition's name.
+struct EditionLabel {
+    template <class Info>
+    std::string operator()(const Info& info) const { return label(info.param); }
 };
 
-inline void PrintTo(const EditionCase& c, std::ostream* os) { *os << c.label; }
+inline void PrintTo(const EditionCase& c, std::ostream* os) { *os << c.name; }
 
 // A CP437 text as UTF-8, for readable failure messages.
 inline std::string utf8(Text text) {

@@ -76,6 +76,7 @@ protected:
 TEST_P(JobTexts, NewDiskJobsNameTheirMediumAndDriveEverywhere) {
     int jobs = 0;
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         if (job.kind != JobKind::NewDisks) continue;
         ++jobs;
         SCOPED_TRACE(std::string("job ") + job.letter);
@@ -133,6 +134,7 @@ TEST_P(JobTexts, SystemDiskJobsMakeEachCapacityOfDriveA) {
     ASSERT_EQ(kinds.count('A'), 1u);
     std::set<bool> capacities;
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         if (job.kind != JobKind::SystemDisk) continue;
         SCOPED_TRACE(std::string("job ") + job.letter);
         const Medium* m = mediumAfter(job.run.headerLines[0], "new disks ** AT ");
@@ -188,23 +190,28 @@ TEST_P(JobTexts, ReformatJobsNameTheSizeOfTheirDrive) {
 
 TEST_P(JobTexts, MenuAndExitEntriesSayWhatTheyDo) {
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         const std::string head = std::string(" ") + job.letter + " = ";
         if (job.kind == JobKind::ReformatMenu)
             EXPECT_EQ(str(entry(job.letter).text), head + "REFORMAT USED FLOPPYS        ");
         if (job.kind == JobKind::Exit)
             EXPECT_EQ(str(entry(job.letter).text), head + "EXIT A: & B: FORMAT MENU     ");
     }
-    // The title bar names the program; the classic editions carry keltro's name.
-    std::string upper;
-    for (const char* c = ed.name; *c && *c != '-'; ++c) upper += static_cast<char>(std::toupper(*c));
-    if (ed.generation == Generation::Dos5) EXPECT_TRUE(startsWith(ed.titleText, " " + upper + "  Ver. ")) << ed.titleText;
-    else EXPECT_TRUE(startsWith(ed.titleText, upper + "  Ver. 1.0")) << ed.titleText;
+    // The title bar: a program's name in capitals and its version, set in by one blank in
+    // the DOS 5 editions; the classic ones are of version 1.0x. Which name each edition shows
+    // is its own (the classic ones carry keltro's): its pictures tell.
+    const std::string title = ed.titleText, lead = ed.generation == Generation::Dos5 ? " " : "";
+    const size_t version = title.find("  Ver. ");
+    ASSERT_NE(version, std::string::npos) << title;
+    const std::string shown = title.substr(0, version);
+    EXPECT_TRUE(shown.rfind(lead, 0) == 0 && shown.size() > lead.size()) << title;
+    for (char c : shown.substr(lead.size())) EXPECT_TRUE(std::isupper(static_cast<unsigned char>(c)) || c == ' ') << title;
+    if (ed.generation != Generation::Dos5) EXPECT_EQ(title.compare(version, 10, "  Ver. 1.0"), 0) << title;
     EXPECT_TRUE(has(ed.menuTitle, "FORMAT MENU"));
     EXPECT_EQ(has(ed.menuTitle, "A: & B:"), !GetParam().oneDrive);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSix, JobTexts, ::testing::ValuesIn(allEditions),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Editions, JobTexts, ::testing::ValuesIn(allEditions), EditionLabel());
 
 }  // namespace
 }  // namespace tables

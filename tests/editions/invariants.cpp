@@ -24,6 +24,7 @@ protected:
 TEST_P(EditionTable, LettersAreUniqueCapitalsWithOneMenuEntryEach) {
     std::set<char> letters;
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         EXPECT_TRUE(job.letter >= 'A' && job.letter <= 'Z') << "job letter " << int(job.letter);
         EXPECT_TRUE(letters.insert(job.letter).second) << "job " << job.letter << " twice";
         int entries = 0;
@@ -49,6 +50,7 @@ TEST_P(EditionTable, LettersAreUniqueCapitalsWithOneMenuEntryEach) {
 TEST_P(EditionTable, GenerationGoesWithItsSwitchesAndJobs) {
     int reformatMenus = 0, exits = 0;
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         reformatMenus += job.kind == JobKind::ReformatMenu;
         exits += job.kind == JobKind::Exit;
     }
@@ -86,6 +88,7 @@ TEST_P(EditionTable, RetryPromptCoversTheSelectPromptAndNamesTheLastLetter) {
 
 TEST_P(EditionTable, NewDiskJobsCarryTheJudgementOfTheirGeneration) {
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         if (job.kind != JobKind::NewDisks) continue;
         SCOPED_TRACE(std::string("job ") + job.letter);
         if (dos5()) {
@@ -129,6 +132,7 @@ TEST_P(EditionTable, RunTextsStandOnTheirFixedRows) {
 
 TEST_P(EditionTable, DrivesAreAOrBAndTheOneDriveEditionUsesOnlyA) {
     for (const FormatJob& job : ed.jobs) {
+        SCOPED_TRACE(std::string("job ") + job.letter);
         if (job.kind == JobKind::NewDisks || job.kind == JobKind::SystemDisk) {
             EXPECT_TRUE(job.run.drive == 'A' || job.run.drive == 'B') << job.letter;
             if (GetParam().oneDrive) EXPECT_EQ(job.run.drive, 'A') << job.letter;
@@ -250,8 +254,7 @@ TEST_P(EditionTable, MenuEntriesHaveTheirStatedLengths) {
     EXPECT_EQ(actual, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSix, EditionTable, ::testing::ValuesIn(allEditions),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Editions, EditionTable, ::testing::ValuesIn(allEditions), EditionLabel());
 
 }  // namespace
 }  // namespace tables

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
+#include "engine/texts.hpp"
+#include "tests/engine/fixture.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
@@ -20,7 +22,7 @@ TEST(FailedDiskette, TwoDriveReformatRunWarnsInsteadOfTheRemovalLine) {
         // insert key; ESC at the main menu.
         rig.keys("GB2\r ").keys("k").keys(" ").key(con::keyEsc);
         rig.os().exitCodes({code, 0});
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         const mem::Screen& warning = rig.screenAtRead(6);
         EXPECT_SCREEN(warning, standardWarningScreen);
         EXPECT_COLOURS(warning, legend, recoloured(standardWarningColours, 'C', 'Y'));
@@ -29,7 +31,8 @@ TEST(FailedDiskette, TwoDriveReformatRunWarnsInsteadOfTheRemovalLine) {
         EXPECT_EQ(rig.commands(), 2);
         EXPECT_SCREEN(rig.screenAtPause(2), withRow("\n", 10, "                       REMOVE REFORMATTED DISKETTE FROM B:"));
         EXPECT_EQ(rig.os().queriedDrives(), "BB");  // the drive checks before each FORMAT only
-        EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36, 36}));
+        EXPECT_EQ(rig.terminal().pauses(),
+                  (std::vector<uint32_t>{fixture::reformatPause, fixture::reformatPause, engine::completePauseTicks}));
         EXPECT_EQ(rig.unusedKeys(), 0u);
     }
 }
@@ -38,12 +41,12 @@ TEST(FailedDiskette, TwoDriveReformatRunWithCodeZeroShowsTheRemovalLine) {
     ScreenRig rig;
     rig.keys("GB1\r ").key(con::keyEsc);
     rig.os().exitCodes({0});
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
     const mem::Screen& removal = rig.screenAtPause(1);
     EXPECT_SCREEN(removal, withRow("\n", 10, "                       REMOVE REFORMATTED DISKETTE FROM B:"));
     EXPECT_COLOURS(removal, legend, colourMap('g', {{10, 24, 58, 'Y'}}));
     EXPECT_EQ(rig.os().queriedDrives(), "B");
-    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36}));
+    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{fixture::reformatPause, engine::completePauseTicks}));
     EXPECT_EQ(rig.unusedKeys(), 0u);
 }
 
@@ -53,7 +56,7 @@ TEST(FailedDiskette, Dos5NewDiskRunWarnsWithoutADisketteCheck) {
         ScreenRig rig;
         rig.keys("D2\r ").keys("k").keys(" ").key(con::keyEsc);
         rig.os().exitCodes({code, 0});
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         const mem::Screen& warning = rig.screenAtRead(5);
         EXPECT_SCREEN(warning, standardWarningScreen);
         EXPECT_COLOURS(warning, legend, standardWarningColours);
@@ -62,7 +65,8 @@ TEST(FailedDiskette, Dos5NewDiskRunWarnsWithoutADisketteCheck) {
         // Only the second diskette is checked.
         EXPECT_EQ(rig.os().queriedDrives(), "B");
         EXPECT_SCREEN(rig.screenAtPause(2), withRow("\n", 10, "                        REMOVE FORMATTED DISKETTE FROM B:"));
-        EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 55, 36}));
+        EXPECT_EQ(rig.terminal().pauses(),
+                  (std::vector<uint32_t>{fixture::newDiskPause, fixture::newDiskPause, engine::completePauseTicks}));
         EXPECT_EQ(rig.unusedKeys(), 0u);
     }
 }
@@ -71,7 +75,7 @@ TEST(FailedDiskette, Dos5NewDiskRunWithCodeZeroChecksTheDiskette) {
     ScreenRig rig;
     rig.keys("D1\r ").key(con::keyEsc);
     rig.os().exitCodes({0});
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
     EXPECT_SCREEN(rig.screenAtQuery(1), disketteCheck);
     const mem::Screen& removal = rig.screenAtPause(1);
     EXPECT_SCREEN(removal, withRow("\n", 10, "                        REMOVE FORMATTED DISKETTE FROM B:"));

@@ -3,15 +3,23 @@
 // come from each job's own fields, so a field that does not fit its job shows here.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editions/editions.hpp"
+#include "engine/texts.hpp"
+#include "tests/editions/cases.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
 namespace {
 
-const engine::Edition* const dos5Editions[] = {&editions::tolmera, &editions::keltro, &editions::varnisk,
-                                               &editions::pyrdex};
-const engine::Edition* const classicEditions[] = {&editions::keltroClassicA35, &editions::keltroClassicA525};
+// Every edition of the build's list of that generation.
+std::vector<const engine::Edition*> editionsOf(engine::Generation generation) {
+    std::vector<const engine::Edition*> found;
+    for (const tables::EditionCase& c : tables::allEditions)
+        if (c.edition->generation == generation) found.push_back(c.edition);
+    return found;
+}
 
 std::string drivePart(char drive) { return std::string(1, drive) + ":"; }
 
@@ -24,6 +32,10 @@ std::string lower(std::string s) {
 std::string placedWith(const engine::PlacedText& t, const std::string& number, engine::Text tail) {
     return placed(t, number + mem::fromCp437(tail));
 }
+
+// Which pause of the completion pause's length is the completion's, after one diskette whose
+// own pause may be of the same length.
+int completeNth(const engine::RunTexts& run) { return run.afterDiskTicks == engine::completePauseTicks ? 2 : 1; }
 
 void expectHeader(const mem::Screen& s, const engine::Text (&headerLines)[3]) {
     EXPECT_EQ(s.row(1), "");
@@ -69,7 +81,7 @@ void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
         EXPECT_EQ(closing, placed(job.doneText));
         EXPECT_NE(closing.find("FROM " + drivePart(job.run.drive)), std::string::npos);
     }
-    EXPECT_EQ(rig.pauseOf(36).row(7), placed(job.run.completeText));
+    EXPECT_EQ(rig.pauseOf(engine::completePauseTicks, completeNth(job.run)).row(7), placed(job.run.completeText));
 }
 
 void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
@@ -113,7 +125,7 @@ void reformatFlow(const engine::Edition& edition, char opener, const engine::Ref
     EXPECT_EQ(std::string(job.run.commandLine).substr(0, 13), "FORMAT " + drivePart(job.run.drive) + "/Q/U");
     EXPECT_TRUE(std::string(job.run.commandLine).ends_with(" < C:\\KELTRO.DAT > NUL"));
     // The drive check before FORMAT, and for the one-drive edition the diskette check after.
-    const std::string closing = rig.pauseOf(36, 1).row(10);
+    const std::string closing = rig.pauseOf(job.run.afterDiskTicks).row(10);
     if (job.afterRun == engine::AfterRun::RemoveText) {
         EXPECT_EQ(rig.os().queriedDrives(), std::string(1, job.run.drive));
         EXPECT_EQ(closing, placed(job.removeText));
@@ -122,12 +134,12 @@ void reformatFlow(const engine::Edition& edition, char opener, const engine::Ref
         EXPECT_EQ(rig.os().queriedDrives(), std::string(2, job.run.drive));
         EXPECT_EQ(closing, "                        REMOVE FORMATTED DISKETTE FROM " + drivePart(job.run.drive));
     }
-    EXPECT_EQ(rig.pauseOf(36, 2).row(7), placed(job.run.completeText));
+    EXPECT_EQ(rig.pauseOf(engine::completePauseTicks, completeNth(job.run)).row(7), placed(job.run.completeText));
     EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
 }
 
 TEST(EveryJob, RunsOneDisketteWithItsOwnCommandDriveAndLines) {
-    for (const engine::Edition* edition : dos5Editions) {
+    for (const engine::Edition* edition : editionsOf(engine::Generation::Dos5)) {
         for (const engine::FormatJob& job : edition->jobs) {
             SCOPED_TRACE(std::string(edition->name) + " job " + job.letter);
             switch (job.kind) {
@@ -147,7 +159,7 @@ TEST(EveryJob, RunsOneDisketteWithItsOwnCommandDriveAndLines) {
 }
 
 TEST(EveryJob, ClassicJobsRunWithTheirDoneLinesAndFileLine) {
-    for (const engine::Edition* edition : classicEditions) {
+    for (const engine::Edition* edition : editionsOf(engine::Generation::Dos31)) {
         for (const engine::FormatJob& job : edition->jobs) {
             SCOPED_TRACE(std::string(edition->name) + " job " + job.letter);
             if (job.kind == engine::JobKind::NewDisks) newDiskFlow(*edition, job);

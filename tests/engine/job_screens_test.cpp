@@ -6,6 +6,7 @@
 
 #include "editions/editions.hpp"
 #include "tests/engine/job_texts.hpp"
+#include "tests/editions/cases.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
@@ -65,6 +66,16 @@ const EditionCase classicCases[] = {
     {&editions::keltroClassicA35, &classicA35Texts},
     {&editions::keltroClassicA525, &classicA525Texts},
 };
+
+// Every edition of the build's list has its texts written out here: a new one fails by name.
+TEST(JobScreens, EveryEditionOfTheListHasItsTextsWrittenOut) {
+    for (const tables::EditionCase& c : tables::allEditions) {
+        bool found = false;
+        for (const EditionCase& e : dos5Cases) found = found || e.edition == c.edition;
+        for (const EditionCase& e : classicCases) found = found || e.edition == c.edition;
+        EXPECT_TRUE(found) << c.name << " has no texts written out in dos5Cases or classicCases";
+    }
+}
 
 void newDiskRun(const engine::Edition& edition, const NewDiskTexts& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;

@@ -4,6 +4,7 @@
 
 #include "editions/editions.hpp"
 #include "engine/texts.hpp"
+#include "tests/engine/fixture.hpp"
 #include "tests/support/pictures/menus.hpp"
 #include "tests/support/screen_rig.hpp"
 
@@ -11,6 +12,7 @@ namespace screentest {
 namespace {
 
 const engine::FormatJob& tolmeraJob(char letter) { return *engine::findJob(editions::tolmera, letter); }
+const engine::FormatJob& fixtureJobD() { return *engine::findJob(fixture::edition, 'D'); }
 
 TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
     ScreenRig rig;
@@ -279,11 +281,12 @@ TEST(NewDisksStop, EscAtAnInsertLineEndsTheRunAtOnce) {
         SCOPED_TRACE(c.formatted);
         ScreenRig rig;
         rig.keys("D3\r").keys(c.insertKeys).key(con::keyEsc).key(con::keyEsc);
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         EXPECT_EQ(rig.commands(), c.formatted);
         // No completion line: the pauses are only those after each formatted diskette.
-        EXPECT_EQ(rig.terminal().pauses(), std::vector<uint32_t>(static_cast<size_t>(c.formatted), 55));
-        EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+        EXPECT_EQ(rig.terminal().pauses(), std::vector<uint32_t>(static_cast<size_t>(c.formatted), fixture::newDiskPause));
+        // The menu drawn afresh, as at the start.
+        EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
     }
 }
 
@@ -316,7 +319,8 @@ TEST(NewDisksVerdict, CodeZeroChecksTheDisketteAndEveryOtherCodeWarns) {
         EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
         EXPECT_EQ(rig.os().queriedDrives(), c.queried);
         EXPECT_EQ(rig.screenAtPause(1).row(10), c.row10);
-        EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 36}));
+        EXPECT_EQ(rig.terminal().pauses(),
+                  (std::vector<uint32_t>{tolmeraJob('D').run.afterDiskTicks, engine::completePauseTicks}));
         EXPECT_EQ(rig.unusedKeys(), 0u);
     }
 }
@@ -345,7 +349,7 @@ TEST(NewDisksTypeAhead, EveryKeyWaitDiscardsWhatWasTypedDuringFormat) {
         rig.keys("D1\r ").typedDuringCommand("qq").keys("k").key(con::keyEsc);
         rig.os().exitCodes({c.exitCode});
         rig.os().driveAnswers({c.ready});
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         EXPECT_EQ(rig.terminal().discardedKeys(), 2);
         EXPECT_EQ(rig.unusedKeys(), 0u);
     }
@@ -356,7 +360,7 @@ TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
     rig.keys("2\r ").keys(" ");
     rig.perform([](con::Console& c, sys::Services& s) {
         c.hideCursor();
-        engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
+        engine::runNewDisksJob(c, s, fixture::edition, fixtureJobD());
     });
     EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
     EXPECT_TRUE(rig.screenAtRead(1).cursorVisible);  // typing the count
@@ -370,14 +374,14 @@ TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
         ScreenRig early;
         early.keys(typed);
         early.perform([](con::Console& c, sys::Services& s) {
-            engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
+            engine::runNewDisksJob(c, s, fixture::edition, fixtureJobD());
         });
         EXPECT_FALSE(early.terminal().cursorVisible()) << typed;
     }
     ScreenRig stopped;
     stopped.keys("1\r").key(con::keyEsc);
     stopped.perform([](con::Console& c, sys::Services& s) {
-        engine::runNewDisksJob(c, s, editions::tolmera, tolmeraJob('D'));
+        engine::runNewDisksJob(c, s, fixture::edition, fixtureJobD());
     });
     EXPECT_FALSE(stopped.terminal().cursorVisible());
 }
@@ -385,12 +389,12 @@ TEST(NewDisksCursor, ShownForTheCountAndAgainAfterTheRun) {
 TEST(NewDisksCommand, TheLineGoesToTheInterpreterUnchanged) {
     ScreenRig rig;
     rig.keys("D2\r  ").key(con::keyEsc);
-    rig.runEdition(editions::tolmera);
+    rig.runEdition(fixture::edition);
     ASSERT_EQ(rig.os().runs().size(), 2u);
     for (const mem::CommandRun& run : rig.os().runs()) {
         EXPECT_EQ(run.kind, mem::CommandRun::Kind::Interpreter);
         EXPECT_EQ(run.path, comspec);
-        EXPECT_EQ(run.text, tolmeraJob('D').run.commandLine);
+        EXPECT_EQ(run.text, fixtureJobD().run.commandLine);
     }
     // The FORMAT runs with the progress screen standing and nothing typed in between.
     EXPECT_EQ(rig.terminal().handOffs(), 0);

@@ -5,6 +5,7 @@
 
 #include "editions/editions.hpp"
 #include "engine/texts.hpp"
+#include "tests/engine/fixture.hpp"
 #include "tests/support/pictures/menus.hpp"
 #include "tests/support/screen_rig.hpp"
 
@@ -92,7 +93,7 @@ TEST(ReformatMenu, LeavesTheColourYellowOnBlue) {
     rig.key(con::keyEsc);
     rig.perform([](con::Console& c, sys::Services& s) {
         c.clearScreen(7, 0);
-        engine::runReformatMenu(c, s, editions::tolmera);
+        engine::runReformatMenu(c, s, fixture::edition);
     });
     EXPECT_EQ(rig.console().currentAttribute(), con::attribute(14, 1));
     EXPECT_EQ(rig.console().normalAttribute(), con::attribute(14, 1));
@@ -234,7 +235,7 @@ TEST(ReformatRun, TheWaitAtANotReadyDriveDiscardsTypedAheadKeys) {
     rig.keys("2\r ").typedDuringCommand("  ").keys("k");
     rig.os().driveAnswers({true, false});
     rig.perform([](con::Console& c, sys::Services& s) {
-        engine::runReformatJob(c, s, editions::tolmera, reformatJob(editions::tolmera, 'B'));
+        engine::runReformatJob(c, s, fixture::edition, reformatJob(fixture::edition, 'B'));
     });
     EXPECT_EQ(rig.outcome(), mem::Outcome::Returned);
     EXPECT_EQ(rig.terminal().discardedKeys(), 1);
@@ -317,7 +318,7 @@ TEST(ReformatRun, EndsAtOnceOnACountBelowOneOrEsc) {
         SCOPED_TRACE(typed);
         ScreenRig rig;
         rig.keys("GA").keys(typed).key(con::keyEsc);
-        rig.runEdition(editions::tolmera);
+        rig.runEdition(fixture::edition);
         EXPECT_EQ(rig.commands(), 0);
         EXPECT_EQ(rig.os().queriedDrives(), "");
         EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
@@ -356,13 +357,13 @@ TEST(ReformatMenu, NoMemoryForTheSavedScreenEndsTheProgramWithCodeEight) {
     ScreenRig rig;
     rig.os().failAllocation();
     rig.keys("G").key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), engine::allocationExitCode);
+    EXPECT_EQ(rig.runEdition(fixture::edition), engine::allocationExitCode);
     EXPECT_EQ(rig.outcome(), mem::Outcome::Terminated);
     ASSERT_TRUE(rig.programEnd().has_value());
     EXPECT_EQ(rig.programEnd()->message, engine::allocationMessage);
     EXPECT_EQ(rig.exitCode(), 8);
     // Nothing drawn, nothing restored, no exit sequence: the main menu still stands.
-    EXPECT_SCREEN(rig.screen(), tolmeraMenu);
+    EXPECT_TRUE(sameCells(rig.screen(), rig.screenAtRead(1)));
     EXPECT_FALSE(rig.screen().cursorVisible);
     EXPECT_EQ(rig.unusedKeys(), 1u);
     EXPECT_EQ(rig.os().releases(), 0);

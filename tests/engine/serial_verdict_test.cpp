@@ -84,7 +84,8 @@ Outcome runOne(const CountedJob& job, const World& setup) {
                           x.cursorVisible == y.cursorVisible && x.moment == y.moment;
         if (same) continue;
         auto failure = ::testing::AssertionFailure() << "screen " << i + 1 << " (" << y.label << ") differs";
-        if (auto report = mem::pictureMismatch(y.text(), x.text(), "")) failure << "\n" << *report;
+        const std::optional<std::string> report = mem::pictureMismatch(y.text(), x.text(), "");
+        if (report) failure << "\n" + *report;
         return failure;
     }
     return ::testing::AssertionSuccess();

@@ -14,14 +14,13 @@
 
 namespace {
 
-const engine::Edition* const allEditions[] = {
-    &editions::keltro,
-    &editions::tolmera,
-    &editions::varnisk,
-    &editions::pyrdex,
-    &editions::keltroClassicA35,
-    &editions::keltroClassicA525,
-};
+#define KELTRO_EDITION_TABLE(name, dosName, table, kbA, kbB) &editions::table,
+const engine::Edition* const allEditions[] = {KELTRO_EDITIONS(KELTRO_EDITION_TABLE)};
+#undef KELTRO_EDITION_TABLE
+constexpr size_t editionCount = sizeof allEditions / sizeof allEditions[0];
+// Three bits of the first byte choose the edition, so that the inputs found so far keep
+// theirs; a ninth edition needs one more bit.
+static_assert(editionCount <= 8, "three bits choose the edition");
 
 // Keys biased towards what the menus and prompts answer to, with anything else now and then.
 void script(fuzz::Input& in, mem::MemoryRig& rig, const engine::Edition& edition) {
@@ -66,7 +65,7 @@ void checkCursors(const mem::MemoryRig& rig) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const uint8_t setup = in.byte();
-    const engine::Edition& edition = *allEditions[(setup & 7) % 6];
+    const engine::Edition& edition = *allEditions[(setup & 7) % editionCount];
     const bool noMemory = (setup & 0x08) && (setup & 0x10);
     const bool reformatAlone = (setup & 0x20) && edition.reformatMenu;
 

@@ -23,8 +23,11 @@ protected:
 TEST_F(Interpreter, ExitStatusIsTheChilds) {
     program("c/seven", "exit 7");
     program("c/killed", "kill -TERM $$");
+    // Dumping core is still death by the signal (its core file lands in the C: folder).
+    program("c/dumper", "ulimit -c unlimited; kill -ABRT $$");
     EXPECT_EQ(w.command("SEVEN").code, 7);
     EXPECT_EQ(w.command("killed").code, 128 + 15);
+    EXPECT_EQ(w.command("dumper").code, 128 + 6);
     EXPECT_EQ(w.command("show").code, 0);
 }
 
@@ -51,6 +54,13 @@ TEST_F(Interpreter, ProgramSearchOrderAndCase) {
     program("c/SUB/HERE", "echo in-sub");
     EXPECT_EQ(w.command("C:\\SUB\\HERE").out, "in-sub\n");
     EXPECT_EQ(w.command("C:\\..\\bin\\tool").out, "Bad command or file name\n");
+    // Through a link into a sibling whose name only starts like the root's (.../cX beside
+    // .../c): that is outside drive C:, and nothing there runs.
+    program("cX/OUTSIDE", "echo ran-outside");
+    std::filesystem::create_symlink(w.dir.path / "cX", w.dir.path / "c" / "SIB");
+    EXPECT_EQ(w.command("C:\\SIB\\OUTSIDE").out, "Bad command or file name\n");
+    std::filesystem::create_symlink(w.dir.path / "cX" / "OUTSIDE", w.dir.path / "c" / "OUTSIDE");
+    EXPECT_EQ(w.command("OUTSIDE").out, "Bad command or file name\n");
 }
 
 TEST_F(Interpreter, UnknownNamesAreBadCommands) {
@@ -141,6 +151,33 @@ TEST_F(Interpreter, DirListsTheDisketteWithMdir) {
     EXPECT_EQ(w.dir.read("c/LIST.TXT"), dir.out);
     EXPECT_EQ(w.command("DIR A:/X").out, "Invalid switch - /X\n");
     EXPECT_NE(w.command("DIR Q:").code, 0);
+}
+
+// What mdir reports is said in DOS's words, never mtools': a diskette with no file system or
+// a drive without one is DOS's critical error, answered Fail (nobody answers a listing).
+TEST_F(Interpreter, DirSaysWhatDosWouldWhereMdirFails) {
+    ASSERT_EQ(w.format({"B:/U/F:720"}, kAnswers).code, 0);
+    w.dir.write("a.img", std::string(1474560, '\0'));
+    struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {"DIR A:", "General failure reading drive A\nAbort, Retry, Fail?\n"},
+        {"DIR B:\\NOSUCH.TXT", "File not found\n"},
+        {"DIR Q:", "Invalid drive specification\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Outcome o = w.command(c.line);
+        EXPECT_NE(o.code, 0);
+        EXPECT_EQ(o.out, c.shown);
+    }
+    std::filesystem::remove(w.image('B'));
+    Outcome gone = w.command("DIR B:");
+    EXPECT_EQ(gone.out, "Not ready reading drive B\nAbort, Retry, Fail?\n");
+    // A drive mtools would read other than its file says is not listed at all.
+    w.dir.write("mtoolsrc", "drive a: file=\"" + w.image('A') + "\" offset=512\n");
+    EXPECT_EQ(w.command("DIR A:").out, "Drive A: cannot be read as mtools would use it: it starts at offset 512 inside its file\n");
 }
 
 // ECHO is the interpreter's own, as on DOS: no host program reads its words as options.

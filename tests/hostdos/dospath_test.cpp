@@ -25,6 +25,10 @@ protected:
         tmp.write("c/KELTRO.DAT", "x");
         tmp.write("c/Sub/Inner.txt", "y");
         tmp.write("secret", "z");
+        // A sibling whose name starts with the root's: no part of drive C:.
+        tmp.write("cX/beside.txt", "w");
+        std::filesystem::create_symlink(tmp.path / "cX", tmp.path / "c" / "sibdir");
+        std::filesystem::create_symlink(tmp.path / "cX" / "beside.txt", tmp.path / "c" / "sibfile");
         std::filesystem::create_symlink(tmp.path / "c" / "Sub", tmp.path / "c" / "inlink");
         std::filesystem::create_symlink(tmp.path, tmp.path / "c" / "outdir");
         std::filesystem::create_symlink(tmp.path / "secret", tmp.path / "c" / "outfile");
@@ -76,6 +80,8 @@ TEST_F(DosPath, EscapesAndBadNamesAreRefused) {
         {"C:\\OUTFILE", PathStatus::Outside},         // link to a file outside
         {"C:\\OUTDIR\\secret", PathStatus::Outside},  // link to a folder outside
         {"C:\\DANGLING", PathStatus::Outside},        // a link that cannot be checked
+        {"C:\\SIBDIR\\BESIDE.TXT", PathStatus::Outside},  // into .../cX, which only starts like .../c
+        {"C:\\SIBFILE", PathStatus::Outside},
         {"C:\\NOSUCH\\FILE.TXT", PathStatus::NotFound},
         {"C:\\KELTRO.DAT\\X", PathStatus::NotFound},  // a file is no folder
         {"E:\\FILE.TXT", PathStatus::InvalidDrive},

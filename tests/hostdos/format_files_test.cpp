@@ -25,7 +25,7 @@ std::string randomBytes(size_t n) {
 // misreading would have written keeps every byte.
 TEST(FormatFiles, NamesMtoolsReadsOtherwiseStillMeanTheFileNamed) {
     struct {
-        const char* image;                   // B:'s file, in the world's folder
+        const char* image;                    // B:'s file, in the world's folder
         std::vector<const char*> neighbours;  // what a misreading would write
     } cases[] = {
         {"w@@1/b.img", {"w"}},
@@ -156,8 +156,11 @@ TEST(FormatFiles, AFileSizeLimitIsTheHostsFault) {
         const char* size;
         bool fits;
     } cases[] = {
-        {"-f 1000", "/F:720", true}, {"-f 1000", "/F:1200", false}, {"-f 1300", "/F:1200", true},
-        {"-f 1300", "/F:1440", false}, {"-f 1000", "/Q", false},
+        {"-f 1000", "/F:720", true},
+        {"-f 1000", "/F:1200", false},
+        {"-f 1300", "/F:1200", true},
+        {"-f 1300", "/F:1440", false},
+        {"-f 1000", "/Q", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.limit) + " " + c.size);
@@ -180,6 +183,20 @@ TEST(FormatFiles, AFileSizeLimitIsTheHostsFault) {
         for (const auto& e : fs::directory_iterator(w.dir.path))
             EXPECT_EQ(e.path().filename().string().find(".formatting-"), std::string::npos) << e.path();
     }
+}
+
+// A log already past the file size limit: the diskette is formatted all the same, the log
+// is left as it was (no part of a line), FORMAT says so, and its exit status is its own.
+TEST(FormatFiles, ALogPastTheLimitIsLeftWholeAndSaidSo) {
+    World w;
+    w.env["KELTRO_LOG"] = w.dir / "format.log";
+    const std::string earlier = std::string(1100 * 1024 - 1, 'l') + "\n";
+    w.dir.write("format.log", earlier);
+    Outcome o = limited(w, "-f 1000", {"B:/F:720"});
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("the record in KELTRO_LOG could not be written (File too large)"), std::string::npos) << o.out;
+    EXPECT_TRUE(w.dir.read("format.log") == earlier);
+    EXPECT_EQ(w.tool({"fsck.fat", "-n", w.image('B')}).code, 0);
 }
 
 // A full file system (a tmpfs of two pages, which root alone may mount; the stand-in tool

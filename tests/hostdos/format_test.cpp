@@ -240,6 +240,9 @@ TEST_F(Format, TheRestOfALongLineIsDroppedInLargeReads) {
     const std::string strace = onPath("strace");
     if (strace.empty()) GTEST_SKIP() << "strace is not installed";
     w.dir.write("c/in", std::string(1 << 20, 'z'));
+    // The leak check of a sanitizer build cannot run under strace.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    w.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
     Outcome o = w.run({"/bin/sh", "-c", "exec \"$0\" -o ../reads -e trace=read \"$1\" B:/F:720 < in", strace, FORMAT_BIN}, "",
                       w.dir / "c");
     ASSERT_EQ(o.code, 0) << o.out;

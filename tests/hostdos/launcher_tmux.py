@@ -7,12 +7,14 @@ summary of the format log it prints when the edition ends.
 import os
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "host"))
-from tmuxpane import Failure, allow, reap_on_exit, run_launcher_case, wait_until  # noqa: E402
+from tmuxpane import (Failure, allow, end_tmux, marked_environment, reap_on_exit,  # noqa: E402
+                      run_launcher_case, wait_until)
 
 WAIT = 30.0  # seconds any one screen may take (scaled for a slow machine by wait_until)
 MENU = "Please Select Option Letter:"
@@ -29,6 +31,7 @@ class Session:
         self.work = os.path.join(self.tmp, "work")
         self.sock = os.path.join(self.tmp, "tmux.sock")
         reap_on_exit(self.tmp, self.sock)
+        self.mark = os.path.realpath(self.tmp)
         self.launcher, self.args = launcher, args
         self.env = {}  # set for the launcher alone
         self.wrapper = []  # a program the launcher is started through
@@ -44,7 +47,7 @@ class Session:
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
                   # A caught signal is reset for the launcher on exec; the shell itself stays.
                   f"trap true INT QUIT TERM HUP; stty -g > {t}/stty.before; {command}; echo $? > {t}/status.tmp; "
-                  f"stty -g > {t}/stty.after; mv {t}/status.tmp {t}/status; sleep 600")
+                  f"stty -g > {t}/stty.after; mv {t}/status.tmp {t}/status; exec sleep 600")
 
     def status(self, timeout=WAIT):
         """The launcher's exit status and the terminal's modes before and after it."""
@@ -56,7 +59,7 @@ class Session:
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.sock, *args], check=True, capture_output=True,
-                              text=True, timeout=allow(10)).stdout
+                              text=True, timeout=allow(10), env=marked_environment(self.mark)).stdout
 
     def screen(self):
         return self.tmux("capture-pane", "-p")
@@ -69,7 +72,7 @@ class Session:
                    report=lambda: f"the screen was:\n{self.screen()}")
 
     def close(self):
-        subprocess.run(["tmux", "-S", self.sock, "kill-server"], capture_output=True, timeout=allow(10))
+        end_tmux(self.sock, self.mark)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
@@ -285,6 +288,64 @@ def case_break_at_menu(launcher):
         check(before == after, f"the terminal's modes are back:\nbefore {before}\nafter  {after}")
     finally:
         s.close()
+
+
+def edition_pid(s):
+    """The edition's pid: the one child of the launcher named in the work folder's pid file."""
+    def found():
+        try:
+            with open(os.path.join(s.work, "keltro-run.pid")) as f:
+                launcher = f.read().split()[0]
+            with open(f"/proc/{launcher}/task/{launcher}/children") as f:
+                children = f.read().split()
+        except (OSError, IndexError):
+            return None
+        return int(children[0]) if len(children) == 1 else None
+    return wait_until(found, "the launcher's pid file and its one child, the edition", WAIT)
+
+
+def killed_edition(launcher, sig):
+    """The edition killed by sig, which it does not catch or cannot, at the menu, at its
+    question before FORMAT and while FORMAT asks on the terminal itself (the system job, where
+    FORMAT holds the terminal as its foreground job): the launcher gives the terminal back as
+    the edition would have (main screen, cursor shown, modes as before) and its summary
+    starts a line of its own."""
+    for at in ("menu", "question", "FORMAT's question"):
+        s = Session(launcher, ["tolmera"])
+        try:
+            s.start()
+            s.wait_for(MENU)
+            if at == "question":
+                s.keys("a")
+                s.wait_for("DO YOU WISH TO FORMAT?")
+            if at == "FORMAT's question":
+                s.keys("e")
+                s.wait_for("and press ENTER when ready")
+            os.kill(edition_pid(s), sig)
+            status, before, after = s.status()
+            where = f"{signal.Signals(sig).name} at the {at}"
+            check(status == 128 + sig, f"{where}: the launcher's status tells the signal, 128+{sig}, not {status}")
+            check(before == after, f"{where}: the terminal's modes are back:\nbefore {before}\nafter  {after}")
+            shown = s.tmux("display-message", "-p", "#{alternate_on} #{cursor_flag}").split()
+            check(shown == ["0", "1"], f"{where}: main screen and cursor shown (alternate_on, cursor_flag), not {shown}")
+            lines = s.screen().splitlines()
+            summary = [line for line in lines if "keltro-run: FORMAT" in line]
+            check(len(summary) == 1 and summary[0].startswith("keltro-run: FORMAT "),
+                  f"{where}: the summary starts a line of its own:\n{s.screen()}")
+        finally:
+            s.close()
+
+
+def case_killed_usr1(launcher):
+    killed_edition(launcher, signal.SIGUSR1)
+
+
+def case_killed_alrm(launcher):
+    killed_edition(launcher, signal.SIGALRM)
+
+
+def case_killed_kill(launcher):
+    killed_edition(launcher, signal.SIGKILL)
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}

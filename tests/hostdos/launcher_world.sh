@@ -30,10 +30,11 @@ KELTA35 keltro-classic-a35
 kelt525.Com keltro-classic-a525
 Keltro-Classic-A35 keltro-classic-a35
 NAMES
+names=$(for pair in $KELTRO_EDITIONS; do printf '%s\n' "${pair%%=*}"; done | paste -sd, - | sed 's/,/, /g')
 for typed in tolmeraa kelta35.exe keltro-classic .com; do
     out=$(run --work "$tmp/w-names" "$typed" 2>&1)
     check "'$typed' refused with status 2" [ $? -eq 2 ]
-    check "'$typed' named, the six listed: $out" contains "$out" "unknown edition '$typed'; the editions are keltro, tolmera, varnisk, pyrdex, keltro-classic-a35, keltro-classic-a525"
+    check "'$typed' named, the editions listed: $out" contains "$out" "unknown edition '$typed'; the editions are $names"
 done
 
 # --- Drives given on the command line: the map names them, no image is made for them.
@@ -95,6 +96,7 @@ out=$(KELTRO_RUN_SYSROOT=$sys "$launcher" --list-drives)
 check "--list-drives: a legacy 3.5\" drive: $out" contains "$out" "$sys/dev/fd0  legacy floppy drive, 3.5\" 1.44 MB: formats 720K and 1.44M with superformat (fdutils)"
 check "--list-drives: a legacy 5.25\" drive" contains "$out" "$sys/dev/fd1  legacy floppy drive, 5.25\" 1.2 MB: formats 360K and 1.2M with superformat"
 check "--list-drives: the USB floppy drive" contains "$out" "$sys/dev/sdb  USB floppy drive, 3.5\", holding a 1.44 MB diskette: formats 720K and 1.44M with ufiformat"
+check "--list-drives: the narrow way to write a drive, not a group" contains "$out" "; you may not write it: give yourself this one device (setfacl -m u:\$USER:rw $sys/dev/fd0, or a udev rule), or run as root"
 check "--list-drives: three drives, no other disk" [ "$(wc -l <<<"$out")" = 3 ]
 mkdir -p "$tmp/nothing/sys/block"
 out=$(KELTRO_RUN_SYSROOT=$tmp/nothing "$launcher" --list-drives)

@@ -66,7 +66,8 @@ TEST(InUse, LoopsBehindAnImageAndWhereTheyAreMounted) {
               "50 22 7:3 / /mnt/my\\040disk rw,relatime - ext2 /dev/loop3 rw\n"
               "51 22 7:3 / /srv/again rw - ext2 /dev/loop3 rw\n"
               "52 22 7:4 / /mnt/other rw - ext2 /dev/loop4 rw\n");
-    struct stat a {}, other {}, none {};
+    struct stat a {
+    }, other{}, none{};
     ASSERT_EQ(::stat((tmp / "a.img").c_str(), &a), 0);
     ASSERT_EQ(::stat((tmp / "other.img").c_str(), &other), 0);
     const std::string root = tmp.path.string();

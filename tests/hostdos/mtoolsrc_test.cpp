@@ -35,20 +35,50 @@ TEST_F(MtoolsConfig, DriveFileInTheFormsMtoolsAccepts) {
         char letter;
         bool defined;
         const char* file;
+        bool exclusive = false;  // mtools opens it O_EXCL itself
     } cases[] = {
         {"drive a: file=\"/w/a.img\"\ndrive b: file=\"/w/b.img\"\n", 'A', true, "/w/a.img"},
         {"drive a: file=\"/w/a.img\"\ndrive b: file=\"/w/b.img\"\n", 'b', true, "/w/b.img"},
-        {"DRIVE A:\n  file = \"/w/my disk.img\" exclusive\n", 'A', true, "/w/my disk.img"},
-        {"drive a: file=\"/dev/fd0\" exclusive 1.44m mformat_only\n", 'A', true, "/dev/fd0"},
+        {"DRIVE A:\n  file = \"/w/my disk.img\" exclusive\n", 'A', true, "/w/my disk.img", true},
+        {"drive a: file=\"/dev/fd0\" exclusive 1.44m mformat_only\n", 'A', true, "/dev/fd0", true},
         {"# drive a: file=\"/no\"\ndrive a: file=\"/yes\"  # the real one\n", 'A', true, "/yes"},
         {"mtools_skip_check=1\ndrive q: file=\"/c.img\" partition=1\n", 'R', false, ""},
+        // mtools' -i grammar ('@@' for an offset, '|' for options) is no grammar of the map's.
+        {"drive a: file=\"/w/w@@1/a.img\"\n", 'A', true, "/w/w@@1/a.img"},
+        {"drive a: file=\"/w/a|b.img\"\n", 'A', true, "/w/a|b.img"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config);
         MtoolsDrive d = drive(c.config, c.letter);
         EXPECT_EQ(d.defined, c.defined);
         EXPECT_EQ(d.file, c.file);
+        EXPECT_EQ(d.exclusive, c.exclusive);
         EXPECT_EQ(d.problem, "");
+    }
+}
+
+// The one rule for a file name in the map, which FORMAT, DIR and the launcher share: what
+// mtools expands, what a line cannot hold, and a line longer than mtools reads.
+TEST(MapFileName, WhatALineOfTheMapCannotHold) {
+    struct {
+        std::string path;
+        const char* problem;  // a part of it; "" for none
+    } cases[] = {
+        {"/w/a.img", ""},
+        {"/w/w@@1/b.img", ""},
+        {"/w/a|b.img", ""},
+        {"/w/caf\xc3\xa9 (1).img", "'(', which mtools would hand to the shell"},
+        {"/w/a\"b.img", "a double quote"},
+        {"/w/a\nb.img", "a control character"},
+        {"/w/`x`.img", "'`'"},
+        {"/" + std::string(237, 'x'), ""},  // with `drive a: file=""`, 254 characters
+        {"/" + std::string(238, 'x'), "more characters (239) than a line of the mtools drive map leaves for a file (238)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string problem = mapFileProblem(c.path);
+        if (*c.problem) EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        else EXPECT_EQ(problem, "");
     }
 }
 

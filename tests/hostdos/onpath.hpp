@@ -17,3 +17,12 @@ inline std::string onPath(const std::string& name) {
     }
     return {};
 }
+
+// A system tool where Debian installs it: fsck.fat and the like are in /usr/sbin or /sbin,
+// which are on root's PATH but not on an ordinary user's. Empty when nowhere.
+inline std::string systemTool(const std::string& name) {
+    std::string found = onPath(name);
+    for (const char* dir : {"/usr/sbin/", "/sbin/"})
+        if (found.empty() && ::access((dir + name).c_str(), X_OK) == 0) found = dir + name;
+    return found;
+}

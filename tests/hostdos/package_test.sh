@@ -16,7 +16,10 @@ check "installed answer file" [ -f "$tmp/usr/share/keltro/KELTRO.DAT" ]
 check "installed man page" [ -f "$tmp/usr/share/man/man1/keltro-run.1.gz" ]
 check "the programs' man page" [ -f "$tmp/usr/share/man/man1/keltro.1.gz" ]
 for p in "${programs[@]}"; do check "man page for $p" [ -e "$tmp/usr/share/man/man1/$p.1.gz" ]; done
-for p in "${programs[@]}"; do check "installed program $p" [ -x "$tmp/usr/bin/$p" ]; done
+for p in "${programs[@]}"; do
+    check "installed program $p, bare, where the launcher finds it" [ -x "$tmp/usr/libexec/keltro/$p" ] && [ ! -L "$tmp/usr/libexec/keltro/$p" ]
+    check "the name $p on PATH is the launcher" [ "$(readlink "$tmp/usr/bin/$p")" = keltro-run ]
+done
 command -v man >/dev/null && check "man page renders" bash -c "MANWIDTH=80 man -l '$tmp/usr/share/man/man1/keltro-run.1.gz' 2>/dev/null | grep -q 'KELTRO_SYSTEM_FILES'"
 
 # The installed launcher finds its helpers and the answer file from where it was installed;
@@ -27,6 +30,17 @@ chmod +x "$tmp/standin/tolmera"
 OUT="$tmp/comspec" "$tmp/usr/bin/keltro-run" --work "$tmp/work" --programs "$tmp/standin" tolmera
 check "installed launcher uses the installed interpreter" [ "$(cat "$tmp/comspec" 2>/dev/null)" = "$tmp/usr/libexec/keltro/command" ]
 check "installed launcher copies the answer file" cmp -s "$tmp/work/drive-c/KELTRO.DAT" "$tmp/usr/share/keltro/KELTRO.DAT"
+# The name a user types starts that edition, the bare program from libexec, in its floppy
+# world; options go with it. (The installed tolmera is this copy's own: a stand-in is put there.)
+printf '#!/bin/sh\necho "$0 $COMSPEC $MTOOLSRC" > "$OUT"\n' > "$tmp/usr/libexec/keltro/tolmera"
+rm -f "$tmp/comspec"
+OUT="$tmp/comspec" "$tmp/usr/bin/tolmera" --work "$tmp/work-by-name"
+check "the installed name tolmera starts libexec's tolmera in its world: $(cat "$tmp/comspec" 2>/dev/null)" \
+    [ "$(cat "$tmp/comspec" 2>/dev/null)" = "$tmp/usr/libexec/keltro/tolmera $tmp/usr/libexec/keltro/command $tmp/work-by-name/mtoolsrc" ]
+out=$("$tmp/usr/bin/tolmera" --work "$tmp/work-by-name" varnisk 2>&1)
+check "the installed name tolmera takes no other edition: $out" contains "$out" "one edition at a time"
+OUT="$tmp/comspec" "$tmp/usr/bin/keltro-run" --work "$tmp/work-by-name" TOLMERA
+check "keltro-run EDITION keeps working" grep -qF "$tmp/usr/libexec/keltro/tolmera " "$tmp/comspec"
 
 (cd "$tmp" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1)
 check "cpack -G DEB" [ $? -eq 0 ]
@@ -41,7 +55,10 @@ if [ -n "$deb" ]; then
              ./usr/share/doc/keltro/copyright ./usr/share/doc/keltro/changelog.gz; do
         check "package holds $f" grep -qF " $f" <<<"$contents"
     done
-    for p in "${programs[@]}"; do check "package holds $p" grep -qF " ./usr/bin/$p" <<<"$contents"; done
+    for p in "${programs[@]}"; do
+        check "package holds $p" grep -qF " ./usr/libexec/keltro/$p" <<<"$contents"
+        check "package holds the name $p, a link to the launcher" grep -qF " ./usr/bin/$p -> keltro-run" <<<"$contents"
+    done
     check "recommends fdutils and ufiformat" bash -c "grep -E '^ Recommends: fdutils, ufiformat' <<<\"\$1\" >/dev/null" _ "$info"
     # Debian's own package checker: no error and no warning.
     if command -v lintian >/dev/null; then

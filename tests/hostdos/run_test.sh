@@ -1,25 +1,49 @@
 #!/usr/bin/env bash
-# ./run in a tree of its own with a stand-in cmake and launcher: the names it takes and
-# refuses, what it hands the launcher, the build's progress on one updating line (in tmux),
-# and the log of a failed build.
+# ./run in a tree of its own with a stand-in cmake and launcher: what it hands the launcher
+# and where, the build's progress on one updating line (in tmux), and the log of a failed
+# build.
 #     run_test.sh RUN-SCRIPT
 set -u
 script=$1
 . "$(dirname "$0")/checks.sh"
 sock="$tmp/tmux.sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$tmp"' EXIT
+# The tmux server and all it starts carry this mark in their environment, so the end of the
+# test finds them all: a server's end hangs up only its panes' session leaders, and an orphan
+# of a pane's shell would live on.
+export KELTRO_TEST_CASE=$tmp
+end_marked() {
+    local p v
+    tmux -S "$sock" kill-server 2>/dev/null
+    for p in /proc/[0-9]*; do
+        [ "${p#/proc/}" = "$BASHPID" ] && continue
+        while IFS= read -r -d '' v; do
+            [ "$v" = "KELTRO_TEST_CASE=$tmp" ] && { kill -9 "${p#/proc/}"; break; }
+        done 2>/dev/null < "$p/environ"
+    done 2>/dev/null
+}
+trap 'end_marked; rm -rf "$tmp"' EXIT
+# A ctest timeout kills this script without running its trap: a watcher outside its process
+# tree, unmarked itself, does the same once the script is gone.
+export -f end_marked
+env -u KELTRO_TEST_CASE owner=$$ sock="$sock" tmp="$tmp" setsid -f bash -c \
+    'while kill -0 "$owner" 2>/dev/null; do sleep 0.5; done; end_marked; rm -rf "$tmp"' </dev/null >/dev/null 2>&1
 
 tree="$tmp/tree"
-mkdir -p "$tree/tools" "$tree/cmake" "$tree/build/host/hostdos" "$tmp/bin"
-# ./run with the list of editions it reads and the reader of that list.
-source_tree=$(dirname "$script")
+mkdir -p "$tree/tools" "$tree/build/host/hostdos" "$tmp/bin" "$tmp/elsewhere"
 cp "$script" "$tree/run"
-cp "$source_tree/tools/edition-list" "$tree/tools/"
-cp "$source_tree/cmake/editions.cmake" "$tree/cmake/"
 touch "$tree/build/host/build.ninja"  # configured already: the build steps come at once
-printf '#!/bin/sh\nexit 0\n' > "$tree/tools/install-deps"
-# The launcher writes down what it was given.
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" > "%s/launched"\n' "$tmp" > "$tree/build/host/hostdos/keltro-run"
+# The package check writes down the set it was asked for; MISSING: the packages it is to
+# find missing, as for an ordinary user (it names them and fails).
+cat > "$tree/tools/install-deps" <<EOF2
+#!/bin/sh
+echo "\$*" >> "$tmp/install-deps-calls"
+[ -z "\$MISSING" ] && exit 0
+echo "missing packages: \$MISSING" >&2
+echo "install them with: sudo apt-get install \$MISSING" >&2
+exit 1
+EOF2
+# The launcher writes down the folder it was started in, then what it was given, a line each.
+printf '#!/bin/sh\n{ pwd; printf "%%s\\n" "$@"; } > "%s/launched"\n' "$tmp" > "$tree/build/host/hostdos/keltro-run"
 # cmake: records its arguments; a build prints ninja-like steps, each after the file
 # $STEPS/N appears when STEPS is set, and fails when FAIL is set.
 cat > "$tmp/bin/cmake" <<EOF2
@@ -38,39 +62,35 @@ EOF2
 chmod +x "$tree/tools/install-deps" "$tree/build/host/hostdos/keltro-run" "$tmp/bin/cmake"
 export PATH="$tmp/bin:$PATH"
 
-# --- Names in any case, DOS names with or without .COM; options passed on in order.
-while read -r typed edition; do
+# --- Every argument reaches the launcher as typed, in order, and the launcher runs in the
+# folder ./run was typed in: a relative path means what the user meant. The launcher, not
+# ./run, judges them (an unknown option or edition included).
+while IFS='|' read -r what args; do
+    eval "set -- $args"
     rm -f "$tmp/launched"
-    "$tree/run" --work "$tmp/w" --drive-b "$tmp/b.img" "$typed" </dev/null >/dev/null 2>&1
-    check "'$typed' starts $edition" [ "$(cat "$tmp/launched" 2>/dev/null | tr '\n' ' ')" = "--work $tmp/w --drive-b $tmp/b.img $edition " ]
-done <<'NAMES'
-tolmera tolmera
-TOLMERA tolmera
-tolmera.COM tolmera
-KELTA35 keltro-classic-a35
-kelt525.com keltro-classic-a525
-Keltro-Classic-A525 keltro-classic-a525
-PYRDEX.COM pyrdex
-NAMES
-rm -f "$tmp/cmake-calls"
-for typed in tolmeraa kelta35.exe .com; do
-    out=$("$tree/run" "$typed" 2>&1 </dev/null)
-    check "'$typed': status 2" [ $? -eq 2 ]
-    check "'$typed' named, the six listed: $out" contains "$out" "unknown edition '$typed'; the editions are keltro tolmera varnisk pyrdex keltro-classic-a35 keltro-classic-a525"
-done
-check "the DOS names listed too: $out" contains "$out" "(or their DOS names KELTRO, TOLMERA, VARNISK, PYRDEX, KELTA35, KELT525)"
-check "an unknown name builds nothing" [ ! -e "$tmp/cmake-calls" ]
+    (cd "$tmp/elsewhere" && ../tree/run "$@" </dev/null >/dev/null 2>&1)
+    want=$(printf '%s\n' "$tmp/elsewhere" "$@")
+    check "$what: passed on as typed, from the folder typed in: $(cat "$tmp/launched" 2>/dev/null)" [ "$(cat "$tmp/launched" 2>/dev/null)" = "$want" ]
+done <<'CASES'
+relative paths|--drive-a rel.img --work w --mtoolsrc ../rc tolmera
+a DOS name|--drive-b=b.img TOLMERA.COM
+words with blanks and dashes|--work "my w" -- -odd
+what the launcher refuses|--bogus 'not an edition'
+its help|--help
+nothing at all|
+CASES
+check "the build is of everything the install takes" grep -q -- "--build --preset host --target host_programs" "$tmp/cmake-calls"
 
-# --- A list it cannot read stops it before any build, naming the line; no edition is lost
-# quietly.
-cp -r "$tree" "$tmp/bad-tree"
-sed -i 's/^\( *pyrdex *PYRDEX\) .*/\1 pyrdex/' "$tmp/bad-tree/cmake/editions.cmake"
-out=$("$tmp/bad-tree/run" tolmera 2>&1 </dev/null)
-check "a malformed list: status not 0" [ $? -ne 0 ]
-check "a malformed list: the line named: $out" contains "$out" "editions.cmake: line "
-check "a malformed list builds and starts nothing" [ ! -e "$tmp/cmake-calls" ]
-"$tree/run" KELTA35 </dev/null >/dev/null 2>&1
-check "the build is of that edition" grep -q -- "--target keltro-classic-a35 keltro_run" "$tmp/cmake-calls"
+# --- Missing packages: named with the command that installs them, and no word of a build.
+rm -f "$tmp/launched" "$tmp/cmake-calls" "$tmp/install-deps-calls"
+out=$(MISSING="mtools g++" "$tree/run" tolmera 2>&1 </dev/null)
+check "missing packages: status 1" [ $? -eq 1 ]
+check "missing packages named: $out" contains "$out" "missing packages: mtools g++"
+check "missing packages: the apt-get line: $out" contains "$out" "sudo apt-get install mtools g++"
+check "missing packages: no word of a build: $out" bash -c "! grep -qi build <<<\"\$1\"" - "$out"
+check "missing packages: nothing configured or built" [ ! -e "$tmp/cmake-calls" ]
+check "missing packages: nothing started" [ ! -e "$tmp/launched" ]
+check "./run asks for the packages of the host programs only" [ "$(cat "$tmp/install-deps-calls")" = run ]
 
 # --- A failed build shows its log and starts nothing.
 rm -f "$tmp/launched"
@@ -83,7 +103,7 @@ check "a failed build starts nothing" [ ! -e "$tmp/launched" ]
 rm -f "$tmp/launched"
 mkdir "$tmp/steps"
 tmux -S "$sock" -f /dev/null new-session -d -x 80 -y 25 \
-    "env PATH='$PATH' STEPS='$tmp/steps' '$tree/run' tolmera; sleep 600"
+    "env PATH='$PATH' STEPS='$tmp/steps' '$tree/run' tolmera; exec sleep 600"
 screen() { tmux -S "$sock" capture-pane -p; }
 wait_for() {  # wait_for TEXT: true once the screen shows it (30 s at most)
     for _ in $(seq 600); do screen | grep -qF -- "$1" && return 0; sleep 0.05; done

@@ -1,4 +1,5 @@
 #include "world.hpp"
+#include "onpath.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,7 +43,15 @@ Outcome World::format(const std::vector<std::string>& args, const std::string& i
     return run(argv, input, dir / "c");
 }
 
-Outcome World::tool(const std::vector<std::string>& argv) const { return run(argv, "", dir / "c"); }
+Outcome World::tool(std::vector<std::string> argv) const {
+    // A name on PATH is left to the world's own PATH, stand-ins first; only a system tool
+    // off an ordinary user's PATH is given by its place.
+    if (!argv.empty() && argv[0].find('/') == std::string::npos && onPath(argv[0]).empty()) {
+        std::string found = systemTool(argv[0]);
+        if (!found.empty()) argv[0] = found;
+    }
+    return run(argv, "", dir / "c");
+}
 
 pid_t World::start(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
                    const StartAs& how, int& output) const {

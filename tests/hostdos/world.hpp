@@ -34,7 +34,7 @@ public:
 
     Outcome command(const std::string& line, const std::string& input = "") const;
     Outcome format(const std::vector<std::string>& args, const std::string& input = "") const;
-    Outcome tool(const std::vector<std::string>& argv) const;  // an mtools program, say
+    Outcome tool(std::vector<std::string> argv) const;  // an mtools program or fsck.fat, say
     Outcome run(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
                 const StartAs& how = {}) const;
     // Starts without waiting: the pid, and in output the read end of its standard output and

@@ -404,13 +404,13 @@ TEST_F(VolumeTest, SerialAndLabelAsTheBootSectorHoldsThem) {
     };
     const Case cases[] = {
         {'A', true, 0x1A2B3C4D, "WORK DISK"},
-        {'b', true, 0x0000ABCD, ""},        // DOS writes "NO NAME" for none
-        {'C', false, 0, ""},                // DOS 3: its boot sector holds neither
+        {'b', true, 0x0000ABCD, ""},          // DOS writes "NO NAME" for none
+        {'C', false, 0, ""},                  // DOS 3: its boot sector holds neither
         {'D', true, 0x01020304, "A?[2J? B"},  // nothing from a diskette acts on a terminal
-        {'E', false, 0, ""},                // blank: no file system
-        {'F', false, 0, ""},                // no diskette
-        {'G', false, 0, ""},                // a FIFO: never opened, so no hang
-        {'H', false, 0, ""},                // not in the map
+        {'E', false, 0, ""},                  // blank: no file system
+        {'F', false, 0, ""},                  // no diskette
+        {'G', false, 0, ""},                  // a FIFO: never opened, so no hang
+        {'H', false, 0, ""},                  // not in the map
         {'1', false, 0, ""},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@ import sys
 import tempfile
 
 import dosbox
+import tmuxpane  # noqa: E402  (on the path dosbox set)
 
 BUILD = os.environ.get("DOS_BUILD_DIR", "")
 MEMSCREENS = os.environ.get("MEMSCREENS", "")
@@ -147,12 +148,13 @@ def through_dosbox_command():
 
 def dos5_failures():
     """tolmera: exit code 4 gives the format-error warning; a reformat on an unmounted B: gives
-    the drive-not-ready line, one key, then FORMAT all the same."""
+    the drive-not-ready line, one key, then FORMAT all the same, whose 0 leaves the drive
+    without a serial: the format-error warning again, never the removal line."""
     s = session("failures", "TOLMERA.COM")
     try:
         s.floppy("A", 1200)
         s.write("CMDRC.TXT", "4 0")
-        keys = b"D1\r " + b" " + b"Gb1\r " + b" " + ESC
+        keys = b"D1\r " + b" " + b"Gb1\r " + b" " + b"k" + ESC
         s.key_file(keys)
         run_program(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
@@ -163,7 +165,10 @@ def dos5_failures():
         not_ready = screens[10]
         check(not_ready.find("DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY...") == (10, 10),
               "no drive-not-ready line for the unmounted B::\n" + not_ready.text())
-        memory = memory_run("tolmera", keys, "--code", "4", "--code", "0", "--drive", "0")
+        no_serial = screens[11]
+        check(no_serial.find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") == (12, 7),
+              "no format-error warning after a 0 that left B: without a serial:\n" + no_serial.text())
+        memory = memory_run("tolmera", keys, "--code", "4", "--code", "0n", "--drive", "0")
         same_screens(memory["reads"], screens, "key reads")
         same_screens(memory["commands"], dosbox.frames(s.path("CMDSCR.BIN"), "command"), "while FORMAT runs")
         same_screens(memory["bells"], s.bells(), "at the bells")
@@ -409,8 +414,8 @@ def monochrome():
 
 
 def distribution_disk():
-    """The 1.44 MB distribution diskette: a clean FAT file system with the six programs, the
-    answer file and the README; a program started from it in DOSBox runs."""
+    """The 1.44 MB distribution diskette: a clean FAT file system with every edition's
+    program, the answer file and the README; a program started from it in DOSBox runs."""
     image = os.path.join(BUILD, "KELTRO.IMG")
     check(os.path.getsize(image) == 1474560, "not a 1.44 MB image")
     env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
@@ -418,7 +423,7 @@ def distribution_disk():
     names = sorted(os.path.basename(l.strip()).upper() for l in listing.splitlines() if l.strip())
     expected = sorted([*PROGRAMS.values(), "KELTRO.DAT", "README.TXT"])
     check(names == expected, f"diskette holds {names}")
-    fsck = subprocess.run(["fsck.fat", "-n", image], capture_output=True, text=True)
+    fsck = subprocess.run([tmuxpane.system_tool("fsck.fat"), "-n", image], capture_output=True, text=True)
     check(fsck.returncode == 0, f"fsck.fat -n: {fsck.returncode}\n{fsck.stdout}{fsck.stderr}")
     readme = subprocess.run(["mtype", "-i", image, "::README.TXT"], env=env, capture_output=True, check=True).stdout
     check(b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b""), "README.TXT lines do not end in CR LF")

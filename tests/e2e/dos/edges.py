@@ -62,10 +62,10 @@ def trap_log(s):
     return s.log_lines("TRAPLOG.TXT")
 
 
-def parallel(function, table):
-    """Runs function for every row of the table at once (each in its own DOSBox); the first
-    failure is reported with its row."""
-    with concurrent.futures.ThreadPoolExecutor(len(table)) as pool:
+def parallel(function, table, at_once=6):
+    """Runs function for every row of the table, at_once rows at a time (each in its own
+    DOSBox, which takes a processor); the first failure is reported with its row."""
+    with concurrent.futures.ThreadPoolExecutor(min(len(table), at_once)) as pool:
         futures = {pool.submit(function, *row): row for row in table}
         for future in concurrent.futures.as_completed(futures):
             try:
@@ -133,20 +133,28 @@ def program_search():
 
 # ---- break ----------------------------------------------------------------------------------
 
-def break_case(name, stuffed, at, mode):
+def break_case(name, keys, at, mode, by_dos=True):
     """Ctrl-C at a key read (real DOS: "^C", a line end, then int 23h, whose handler found at
     start, COMMAND's, ends the program with exit code 0). The prompt that follows must be
     usable: the cursor shown in the shape found at start, the cells from the cursor on in
     light grey on black, whatever colours the program had there; a mode switched at start
-    is put back."""
+    is put back. keys: a string of keys typed beforehand (STUFF), or bytes of a key file.
+    by_dos False: no trap, DOSBox hands the break key (03, or the Ctrl-Break word 0000) to
+    the program as an ordinary key, and the program must end the same way."""
     s = cases.session(f"break-{name}", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
         s.floppy("B", 1440)
-        trap = f"TRAP B {at:02X}" + (f" M {mode:02X}" if mode is not None else "")
-        s.run([f"SET COMSPEC={s.comspec}", trap, "KEYDUMP", f"STUFF {stuffed}", "RUNNER TOLMERA.COM"])
+        trap = (f"TRAP B {at:02X}" if by_dos else "TRAP") + (f" M {mode:02X}" if mode is not None else "")
+        if isinstance(keys, bytes):
+            s.key_file(keys)
+            start = ["RUNNER TOLMERA.COM < KEYS.TXT"]
+        else:
+            start = [f"STUFF {keys}", "RUNNER TOLMERA.COM"]
+        s.run([f"SET COMSPEC={s.comspec}", trap, "KEYDUMP", *start])
         check(s.exit_code() == 0, f"exit code {s.exit_code()}, expected 0 as after DOS's own break handling")
-        check(trap_log(s) == ["break: program ends"], f"TRAP: {trap_log(s)}")
+        check(trap_log(s) == (["break: program ends"] if by_dos else []), f"TRAP: {trap_log(s)}")
+        check(not s.log_lines("CMDLOG.TXT"), f"a command ran after the break: {s.log_lines('CMDLOG.TXT')}")
         screens = s.screens()
         check(len(screens) == at, f"{len(screens)} key reads, expected {at}: the break did not end the program")
         before, after = states(s)
@@ -183,6 +191,20 @@ def break_at_key_read():
         ("menu", "78", 2, None),          # x, then Ctrl-C at the retry prompt
         ("insert", "44 31 0D", 4, None),  # D 1 Enter, then Ctrl-C at the insert line
         ("40x25", "", 1, 0x01),           # Ctrl-C at the first menu of a 40x25 start
+    ])
+
+
+def break_as_key():
+    """DOSBox does no break check at the program's key read: Ctrl-C comes as 03; a key file
+    holds what it holds, Ctrl-Break's word 0000 too (two reads, 0 and 0). Each is the break
+    wherever it is read; none starts FORMAT, none goes into the count. (DOSBox's keyboard
+    path drops a 0000 word, so that one comes from a key file only.)"""
+    parallel(break_case, [
+        ("insert-03", "44 31 0D 03", 4, None, False),        # at "PRESS ANY KEY TO BEGIN FORMAT"
+        ("count-03", "44 31 03", 3, None, False),            # in the count's line input
+        ("40x25-03", "03", 1, 0x01, False),                  # the mode found at start comes back
+        ("insert-0000", b"D1\r\x00\x00", 5, None, False),   # from a key file
+        ("menu-03", b"x\x03", 2, None, False),
     ])
 
 
@@ -314,6 +336,7 @@ CASES = {
     "critical.answers": critical_answers,
     "critical.program_search": program_search,
     "break.key_read": break_at_key_read,
+    "break.as_key": break_as_key,
     "video.other_modes": other_modes,
     "video.cannot_switch": cannot_switch,
     "keys.end_of_input_screen": end_of_input_screen,

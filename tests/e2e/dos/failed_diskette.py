@@ -9,6 +9,7 @@ line): each diskette brings the format-error warning where a good one would show
 line or the diskette check; the run goes on. Every key read is compared whole with the memory
 platform's screens for the same keys and codes.
 """
+import os
 import sys
 
 import dosbox
@@ -46,7 +47,43 @@ def nonzero_codes_warn():
         s.close()
 
 
-CASES = {"failed.nonzero_codes_warn": nonzero_codes_warn}
+def format_not_found(comspec):
+    """FORMAT is neither in the current directory nor along PATH, and DOSBox's serials prove
+    nothing (1234h for every drive): the program looks for FORMAT itself and, not finding it,
+    calls the diskette failed without starting the interpreter, which would have answered 0
+    (DOSBox's own COMMAND does, after "Illegal command"). The new-diskette run and the
+    two-drive reformat run each bring the format-error warning, screen for screen as on the
+    memory platform."""
+    def case():
+        s = session("notfound", "TOLMERA.COM", comspec=comspec)
+        try:
+            os.remove(s.path("FORMAT.COM"))
+            s.floppy("A", 1200)
+            s.floppy("B", 1440)
+            s.write("CMDRC.TXT", "0 0")
+            keys = b"D1\r " + b"k" + b"GB1\r " + b"k" + ESC
+            s.key_file(keys)
+            run_program(s, "TOLMERA.COM")
+            check(s.exit_code() == 0, f"exit code {s.exit_code()}")
+            screens = s.key_screens()
+            for at, what in ((4, "new-diskette run"), (10, "reformat run")):
+                check(len(screens) > at and screens[at].find(WARNING) == (12, 7),
+                      f"no format-error warning in the {what}:\n" + (screens[at].text() if len(screens) > at else ""))
+            memory = memory_run("tolmera", keys, "--no-serials", "--comspec", comspec)
+            same_screens(memory["reads"], screens, "key reads")
+            same_screens(memory["bells"], s.bells(), "at the bells")
+            check(not s.log_lines("CMDLOG.TXT"), f"the interpreter ran: {s.log_lines('CMDLOG.TXT')}")
+            check(memory["runs"] == [], f"the memory platform ran {memory['runs']}")
+        finally:
+            s.close()
+    return case
+
+
+CASES = {
+    "failed.nonzero_codes_warn": nonzero_codes_warn,
+    "failed.format_not_found": format_not_found("C:\\CMDDBL.COM"),
+    "failed.format_not_found_dosbox_command": format_not_found("Z:\\COMMAND.COM"),
+}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or sys.argv[1] not in CASES:

@@ -14,7 +14,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
-from tmuxpane import Failure, allow, reap_on_exit, run_launcher_case, wait_until  # noqa: E402
+from tmuxpane import (Failure, allow, end_tmux, marked_environment, reap_on_exit,  # noqa: E402
+                      run_launcher_case, system_tool, wait_until)
 
 WAIT = 20.0  # seconds any one screen may take to appear on a quiet machine (scaled: tmuxpane)
 
@@ -24,9 +25,16 @@ class Session:
         self.tmp = tempfile.mkdtemp(prefix="floppy-e2e-")
         self.work = os.path.join(self.tmp, work)
         # Files the launcher must find at its start, and the options that name them.
-        args = list(args) + (prepare(self.tmp) or [] if prepare else [])
+        try:
+            args = list(args) + ((prepare(self.tmp) or []) if prepare else [])
+        except BaseException:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            raise
+        if callable(env):
+            env = env()  # once prepare has made what it names
         self.sock = os.path.join(self.tmp, "tmux.sock")
         reap_on_exit(self.tmp, self.sock)
+        self.mark = os.path.realpath(self.tmp)
         self.log = os.path.join(self.tmp, "terminal.log")
         extra = " ".join(f"{k}={shlex.quote(v)}" for k, v in (env or {}).items())
         given = " ".join(shlex.quote(a) for a in args)
@@ -38,7 +46,7 @@ class Session:
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.sock, *args], check=True, capture_output=True,
-                              text=True, timeout=allow(10)).stdout
+                              text=True, timeout=allow(10), env=marked_environment(self.mark)).stdout
 
     def screen(self):
         return self.tmux("capture-pane", "-p")
@@ -63,10 +71,7 @@ class Session:
         return os.path.join(self.work, drive.lower() + ".img")
 
     def close(self):
-        try:
-            self.tmux("kill-server")
-        except Exception:
-            pass
+        end_tmux(self.sock, self.mark)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
@@ -95,7 +100,7 @@ def geometry(session, drive, tracks, sectors):
 
 
 def fsck_clean(session, drive):
-    return subprocess.run(["fsck.fat", "-n", session.image(drive)], capture_output=True, timeout=allow(30)).returncode == 0
+    return subprocess.run([system_tool("fsck.fat"), "-n", session.image(drive)], capture_output=True, timeout=allow(30)).returncode == 0
 
 
 MENU = "Please Select Option Letter:"

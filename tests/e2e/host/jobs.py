@@ -278,29 +278,32 @@ def case_not_ready_after_format(pane):
 def case_interpreter_answers_zero(pane):
     """An interpreter that answers 0 without running FORMAT (as one does that cannot find or
     load it): the diskette kept its serial, so the format-error warning, never the removal
-    line; the diskette is left byte for byte as it was."""
-    for job, keys, count, insert, complete, drive in (
-            ("D", "D1\rx", "HOW MANY DISKETTES OF 720K", "INSERT 720K DISKETTE # 1", COMPLETE_720, "b"),
-            ("G", "Gx1\rx", "DISKETTES DO YOU WISH TO REFORMAT?", "DISKETTE # 1 IN B:",
-             "3½ DISKETTE REFORMAT RUN NOW COMPLETE.", "b")):
-        if job == "D":
-            world(pane, [])
-            pane.write_script("comspec", "#!/bin/sh\nprintf 'comspec %s\\n' \"$*\" >> \"$(dirname \"$0\")/events\"\nexit 0\n")
-            with open(pane.path("b.img"), "rb") as f:
-                image = f.read()
-            start(pane, "tolmera")
+    line, in the new-diskette run and in the two-drive reformat run; the diskette is left byte
+    for byte as it was."""
+    world(pane, [])
+    pane.write_script("comspec", "#!/bin/sh\nprintf 'comspec %s\\n' \"$*\" >> \"$(dirname \"$0\")/events\"\nexit 0\n")
+    with open(pane.path("b.img"), "rb") as f:
+        image = f.read()
+    start(pane, "tolmera")
+    # (the keys to the count prompt, its question, the insert line, the warning's key read, the
+    # completion line)
+    for start_keys, count, insert, read, complete in (
+            ("D", "HOW MANY DISKETTES OF 720K", "INSERT 720K DISKETTE # 1", 5, COMPLETE_720),
+            ("Gx", "DISKETTES DO YOU WISH TO REFORMAT?", "DISKETTE # 1 IN B:", 6,
+             "3½ DISKETTE REFORMAT RUN NOW COMPLETE.")):
         pane.wait_for(MENU)
-        for key in keys[:-3]:
-            pane.literal(key)
-            if key == "G":
-                pane.wait_for("R E F O R M A T   M E N U")
+        pane.literal(start_keys[0])
+        if start_keys == "Gx":
+            pane.wait_for("R E F O R M A T   M E N U")
+            pane.literal("x")
         count_answer(pane, count, "1")
         pane.wait_for(insert)
         pane.literal("x")
-        read = 5 if job == "D" else 6
-        format_error(pane, "tolmera", keys, read, "0n", complete, f"job {job}: the format-error warning")
+        format_error(pane, "tolmera", start_keys + "1\rx", read, "0n", complete,
+                     f"{start_keys}: the format-error warning")
     with open(pane.path("b.img"), "rb") as f:
         check(f.read() == image, "the diskette in B: changed")
+    # The serial before and after each 0; the reformat run's drive check first.
     expect_events(pane, ["minfo B:", "comspec /C FORMAT B:/U/F:720 < C:\\KELTRO.DAT > NUL", "minfo B:",
                          "minfo B:", "minfo B:", "comspec /C FORMAT B:/Q/U < C:\\KELTRO.DAT > NUL", "minfo B:"])
     pane.keys("Escape")

@@ -1,7 +1,8 @@
 """A program in a tmux pane of its own: keys in by send-keys, screens out by capture-pane.
 
 Each Pane has its own tmux server (its socket inside the pane's own temporary folder), so
-cases run in parallel without meeting, and nothing of a case outlives it (see reap_on_exit). The program runs under a small shell wrapper that records
+cases run in parallel without meeting, and nothing of a case outlives it (see MARK and
+reap_on_exit). The program runs under a small shell wrapper that records
 the terminal's modes before and after it (stty -g), its pid and its exit status, then keeps
 the pane open so the terminal it left behind can be inspected.
 """
@@ -26,6 +27,15 @@ UNKNOWN = "?"
 # times longer than a quiet one to show a screen, and a deadline only costs time when the
 # awaited thing never comes.
 TIME_SCALE = float(os.environ.get("TEST_TIME_SCALE", "4"))
+
+
+def system_tool(name):
+    """The path of a system tool where Debian installs it: fsck.fat and the like are in
+    /usr/sbin or /sbin, on root's PATH but not on an ordinary user's. Fails when nowhere."""
+    found = shutil.which(name, path=os.pathsep.join([os.environ.get("PATH", os.defpath), "/usr/sbin", "/sbin"]))
+    if not found:
+        raise Failure(f"{name} is not installed (not on PATH, nor in /usr/sbin or /sbin)")
+    return found
 
 
 class Failure(AssertionError):
@@ -55,25 +65,88 @@ def wait_until(condition, awaited, timeout=5.0, interval=0.03, report=None):
     raise Failure(message)
 
 
+# Every process a case starts carries this variable, its value the case's own folder: tmux
+# hands it to the pane, and children inherit it, so a process that left the pane's session or
+# process group (a daemon, a shell's orphan) is still known as the case's.
+MARK = "KELTRO_TEST_CASE"
+
+# The same search in shell, for the watcher that runs after this process is gone: every
+# process of this user whose environment holds the mark, but not the searching shell.
+_KILL_MARKED_SH = r"""for p in /proc/[0-9]*; do
+  [ "${p#/proc/}" = "$$" ] && continue
+  tr '\0' '\n' < "$p/environ" 2>/dev/null | grep -qxF "$MARK_LINE" && kill -9 "${p#/proc/}" 2>/dev/null
+done
+"""
+
+
+def marked_processes(mark):
+    """The pids of the processes whose environment holds KELTRO_TEST_CASE=mark."""
+    line = f"{MARK}={mark}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if line in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            pass  # gone meanwhile, or another user's
+    return found
+
+
+def end_marked(mark):
+    """Kills every process of the case marked with mark, and waits until none is left; a
+    process that will not go (it cannot, after SIGKILL, but for a moment) fails the case."""
+    def gone():
+        left = marked_processes(mark)
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        return not left
+    wait_until(gone, f"the processes marked {MARK}={mark} to end", 10, interval=0.02,
+               report=lambda: f"left: {marked_processes(mark)}")
+
+
+def marked_environment(mark):
+    """This process's environment with the mark added: for the tmux client whose server and
+    panes are to carry it."""
+    return {**os.environ, MARK: mark}
+
+
+def end_tmux(socket, mark):
+    """Ends a case's tmux server and every process marked as the case's (see MARK)."""
+    try:
+        subprocess.run(["tmux", "-S", socket, "kill-server"], capture_output=True, timeout=allow(10))
+    except subprocess.TimeoutExpired:
+        pass
+    end_marked(mark)
+
+
 def reap_on_exit(directory, tmux_socket=None):
-    """Removes directory (and kills the tmux server on tmux_socket, and any process whose
-    current folder is directory) once this Python process has ended, however it ends: ctest
-    kills a case on its timeout without letting it clean up, and a tmux server is a daemon that
-    would live on. A watcher outside this process tree waits for the end of a pipe only this
-    process holds."""
+    """Removes directory (and kills the tmux server on tmux_socket, and every process marked
+    with directory, see MARK, or whose current folder is directory) once this Python process
+    has ended, however it ends: ctest kills a case on its timeout without letting it clean up,
+    and a tmux server is a daemon that would live on. A watcher outside this process tree
+    waits for the end of a pipe only this process holds."""
     read_end, write_end = os.pipe()
+    directory = os.path.realpath(directory)
     script = r"""cat >/dev/null
 [ -n "$1" ] && tmux -S "$1" kill-server 2>/dev/null
 for p in /proc/[0-9]*; do
   [ "$(readlink "$p/cwd" 2>/dev/null)" = "$2" ] && kill -9 "${p#/proc/}" 2>/dev/null
 done
-rm -rf "$2"
+MARK_LINE="$3"
+""" + _KILL_MARKED_SH + r"""rm -rf "$2"
 """
     # setsid -f: the watcher is no child of this process, so killing this process's tree
-    # does not take the watcher with it.
+    # does not take the watcher with it. It carries no mark itself.
+    env = {k: v for k, v in os.environ.items() if k != MARK}
     subprocess.Popen(["setsid", "-f", "sh", "-c", script, "reaper", tmux_socket or "",
-                      os.path.realpath(directory)],
-                     stdin=read_end, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                      directory, f"{MARK}={directory}"],
+                     stdin=read_end, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     os.close(read_end)
     _REAPER_PIPES.append(write_end)  # held open until this process ends
 
@@ -160,6 +233,7 @@ class Pane:
             self.socket = os.path.join(self.socket_dir, "socket")
             reap_on_exit(self.socket_dir)
         reap_on_exit(self.dir, self.socket)
+        self.mark = os.path.realpath(self.dir)
         self.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TERM": "xterm-256color"}
         self.env.update(env or {})
         # erase=False: the program is told it runs in GNU screen, which does not erase in the
@@ -183,7 +257,8 @@ class Pane:
 
     def tmux(self, *args, check=True):
         r = subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
-                           capture_output=True, text=True, timeout=allow(10))
+                           capture_output=True, text=True, timeout=allow(10),
+                           env=marked_environment(self.mark))
         if check and r.returncode != 0:
             raise Failure(f"tmux {' '.join(args)}: {r.stderr.strip()}")
         return r.stdout
@@ -337,25 +412,13 @@ exec sleep 600
 
     def close(self):
         if self.started:
-            pids = []
-            try:
-                pids.append(int(self.info("#{pane_pid}")))
-            except (Failure, ValueError, subprocess.TimeoutExpired):
-                pass
-            try:
-                with open(self.path("pid")) as f:
-                    pids.append(int(f.read().strip()))
-            except (OSError, ValueError):
-                pass
             try:
                 self.tmux("kill-server", check=False)
             except subprocess.TimeoutExpired:
                 pass
-            for pid in pids:  # the wrapper's sleep, and a program that outlived the test
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except OSError:
-                    pass
+            # The wrapper's sleep, a program that outlived the test, and whatever they started:
+            # a tmux server's end hangs up only the pane's session leader.
+            end_marked(self.mark)
         shutil.rmtree(self.dir, ignore_errors=True)
         if getattr(self, "socket_dir", None):
             shutil.rmtree(self.socket_dir, ignore_errors=True)

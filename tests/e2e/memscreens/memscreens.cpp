@@ -15,7 +15,7 @@
 //   memscreens frames EDITION KEYFILE OUTDIR [--code N]... [--drive 0|1]... [--output TEXT]...
 //                     [--typed TEXT]... [--comspec PATH] [--file NAME]... [--fail-allocation]
 //                     [--no-serials]
-//       the DOS form. --code, --drive, --output and --typed (keys typed while it runs) are
+//       the DOS form. --code (0n as in CODES above), --drive, --output and --typed (keys typed while it runs) are
 //       consumed in order by the commands and drive queries of the run; --file names a
 //       program findFile finds in the current directory; --no-serials: the DOS's serials prove
 //       nothing (DOSBox), so FORMAT is looked for before the interpreter starts. COMSPEC is C:\CMDDBL.COM unless told,
@@ -241,8 +241,12 @@ int frames(int argc, char** argv) {
     for (int i = 5; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--code" && hasValue) world.codes.push_back(std::atoi(argv[++i]));
-        else if (arg == "--drive" && hasValue) world.drives.push_back(std::atoi(argv[++i]) != 0);
+        if (arg == "--code" && hasValue) {
+            const char* code = argv[++i];
+            world.codes.push_back(std::atoi(code));
+            world.unformatted.resize(world.codes.size() - 1);
+            world.unformatted.push_back(code[0] != 0 && code[std::strlen(code) - 1] == 'n');
+        } else if (arg == "--drive" && hasValue) world.drives.push_back(std::atoi(argv[++i]) != 0);
         else if (arg == "--output" && hasValue) world.outputs.emplace_back(argv[++i]);
         else if (arg == "--typed" && hasValue) world.typed.emplace_back(argv[++i]);
         else if (arg == "--comspec" && hasValue) world.comspec = argv[++i];

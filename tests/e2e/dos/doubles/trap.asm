@@ -5,16 +5,16 @@
 ;   M hh     set video mode hh now (01: 40x25 colour)
 ;   L        load the 8x8 font now (80x50 on a VGA, as MODE CON LINES=50 does)
 ;   V        from now on the video BIOS ignores mode sets, as a BIOS without the mode would
-;   E d hh   every free-space query (36h) and find-first (4Eh) on drive d (a letter) meets a
-;            "drive not ready" critical error with the allowed-answers bits hh in AH
-;            (08 Fail, 10 Retry, 20 Ignore)
+;   E d hh   every free-space query (36h), find-first (4Eh) and open for reading (3D00h) on
+;            drive d (a letter) meets a "drive not ready" critical error with the
+;            allowed-answers bits hh in AH (08 Fail, 10 Retry, 20 Ignore)
 ;   B hh     Ctrl-C at the hh-th (hex) key read through 08h
 ;   R        log the video mode at every key read (08h, 07h, or a one-byte read of handle 0):
 ;            "read in mode 03 50 18" (mode, columns, rows - 1 from the BIOS data area)
 ;
 ; A critical error goes to the int 24h handler in place, and DOS's rules follow its answer:
 ; an answer AH forbids becomes Fail (Ignore, Retry) or Abort (Fail); Fail fails the call
-; (36h: AX = FFFFh; 4Eh: carry, error 53h), Ignore lets DOSBox answer as if nothing had
+; (36h: AX = FFFFh; 4Eh, 3Dh: carry, error 53h), Ignore lets DOSBox answer as if nothing had
 ; happened, Retry meets the error again (three times at most, then as Ignore), Abort ends
 ; the program. Each error appends a line to C:\TRAPLOG.TXT:
 ;   "4E A: allowed 38 handler program answer 03"   (handler: dos when it was DOS's own)
@@ -39,6 +39,7 @@ errDrive:       db      0FFh            ; 0-based, FFh: no errors
 errBits:        db      0
 breakAt:        db      0
 reads:          db      0
+pathCall:       dw      0
 retries:        db      0
 spBefore:       dw      0
 carry:          db      0
@@ -83,6 +84,8 @@ hook21:
         je      freeSpace
         cmp     ah, 4Eh
         je      findFirst
+        cmp     ax, 3D00h
+        je      openRead
 chain:
         jmp     far [cs:old21]
 
@@ -152,7 +155,13 @@ freeSpace:
         mov     byte [cs:busy], 0
         iret
 
+; A path at DS:DX (find-first, open for reading): "4E" or "3D" in the log line.
+openRead:
+        mov     word [cs:pathCall], '3D'
+        jmp     pathError
 findFirst:
+        mov     word [cs:pathCall], '4E'
+pathError:
         cmp     byte [cs:errDrive], 0FFh
         je      chain
         mov     byte [cs:busy], 1
@@ -170,8 +179,8 @@ findFirst:
 .drive:
         cmp     al, [cs:errDrive]
         jne     passOn
-        mov     byte [cs:line], '4'
-        mov     byte [cs:line+1], 'E'
+        mov     ax, [cs:pathCall]
+        mov     [cs:line], ax
         call    critical
         cmp     al, 3
         jne     passOn
