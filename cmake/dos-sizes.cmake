@@ -1,10 +1,10 @@
 # The size report of the DOS programs against their budgets, printed by every DOS build.
 #   -DDIR (where the programs and their .SIZ files are) -DPROGRAMS (names, |-separated)
 set(file_budget 32768)
-set(file_goal 24576)
+set(file_goal 20480)
 set(resident_budget 40960)
-set(resident_goal 32768)
-message(NOTICE "DOS programs: file and resident size (budget <= 32 KiB file, <= 40 KiB resident; goals 24 and 32 KiB)")
+set(resident_goal 34816)
+message(NOTICE "DOS programs: file and resident size (budget <= 32 KiB file, <= 40 KiB resident; goals <= 20,480 and <= 34,816 bytes)")
 string(REPLACE "|" ";" PROGRAMS "${PROGRAMS}")
 foreach(p IN LISTS PROGRAMS)
   if(NOT EXISTS ${DIR}/${p}.SIZ)

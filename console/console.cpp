@@ -2,6 +2,8 @@
 // cursor position once per operation, so a line of text costs one cursor update, not eighty.
 #include "console/console.hpp"
 
+#include "console/coded.hpp"
+
 namespace con {
 
 namespace {
@@ -83,9 +85,16 @@ void Console::putChar(uint8_t ch, uint8_t attr) {
 }
 
 void Console::write(const char* text) {
+    writeText(text);
+    syncCursor();
+}
+
+void Console::writeText(const char* text) {
     for (const char* p = text; *p != 0; ++p) {
         const uint8_t ch = static_cast<uint8_t>(*p);
-        if (ch == '\r')
+        if (const char* fragment = coded::expansion(ch))
+            writeText(fragment);  // no control code and no code in a fragment: one level deep
+        else if (ch == '\r')
             column_ = 0;
         else if (ch == '\n')
             lineFeed();
@@ -94,7 +103,6 @@ void Console::write(const char* text) {
         else
             putChar(ch, terminal_.get(column_, row_).attr);
     }
-    syncCursor();
 }
 
 void Console::beep() { terminal_.bell(); }

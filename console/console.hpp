@@ -74,6 +74,7 @@ private:
     void syncCursor();
     void lineFeed();                 // next row, scrolling on the bottom one; column kept
     void sayText(const char* text);  // say without the cursor update
+    void writeText(const char* text);  // write without the cursor update
     void fillScreen(uint8_t attr);
     void eraseBack();                // one cell back, blanked in the current colour
 };

@@ -1,6 +1,6 @@
 // Screen texts are written in the sources as UTF-8, exactly as the operator sees them, and
 // become code page 437 bytes at compile time: u8"■ ■ ■"_cp is a const char* to a
-// NUL-terminated CP437 array in read-only data. A character that code page 437 cannot show
+// NUL-terminated CP437 array in read-only data (coded in the DOS build: console/coded.hpp). A character that code page 437 cannot show
 // stops the build (the conversion reaches a function that is declared but never defined).
 #pragma once
 #include <stddef.h>
@@ -93,7 +93,5 @@ inline constexpr Exact<L.length + 1> exact = [] {
 
 }  // namespace cp437
 
-template <cp437::Literal L>
-consteval const char* operator""_cp() {
-    return cp437::exact<L>.bytes;
-}
+// operator""_cp, which the DOS build stores coded.
+#include "console/coded.hpp"

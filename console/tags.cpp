@@ -2,6 +2,7 @@
 // colour at its end, so a tag never leaks from one line into the next.
 #include "console/tags.hpp"
 
+#include "console/coded.hpp"
 #include "console/console.hpp"
 
 namespace con {
@@ -95,6 +96,12 @@ void Console::sayText(const char* text) {
         if (p[0] == '~' && (p[1] == '<' || p[1] == '>')) {
             putChar(static_cast<uint8_t>(p[1]), current_);
             p += 2;
+            continue;
+        }
+        // A fragment holds no tag, no "~" and no code: one level deep, its characters as they are.
+        if (const char* fragment = coded::expansion(static_cast<uint8_t>(*p))) {
+            sayText(fragment);
+            ++p;
             continue;
         }
         tags::Tag tag{};

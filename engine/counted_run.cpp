@@ -69,10 +69,11 @@ struct FormatResult {
 // prove nothing, it at least does not hand the interpreter a FORMAT it cannot find.
 FormatResult runFormat(con::Console& con, sys::Services& sys, const RunTexts& run, bool judged) {
     const bool bySerial = judged && sys.serialsProveFormat(run.drive);
-    if (judged && !bySerial && !sys.findsProgram(run.commandLine)) return {1, false};
+    const con::coded::PlainText commandLine(run.commandLine);
+    if (judged && !bySerial && !sys.findsProgram(commandLine.get())) return {1, false};
     uint32_t before = 0;
     const bool hadSerial = bySerial && sys.volumeSerial(run.drive, before);
-    const uint8_t exitCode = sys.runCommand(run.commandLine);
+    const uint8_t exitCode = sys.runCommand(commandLine.get());
     con.resync();
     if (!bySerial || exitCode != 0) return {exitCode, true};
     uint32_t after = 0;

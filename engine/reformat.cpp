@@ -49,7 +49,7 @@ void runReformatMenu(con::Console& con, sys::Services& sys, const Edition& editi
 
     // The main menu underneath is given back exactly as it was, whichever way this ends.
     void* block = sys.allocateScreen(sizeof(con::SavedScreen));
-    if (block == nullptr) sys.fail(allocationExitCode, allocationMessage);
+    if (block == nullptr) sys.fail(allocationExitCode, con::coded::PlainText(allocationMessage).get());
     con::SavedScreen& mainMenu = *static_cast<con::SavedScreen*>(block);
     con.saveScreen(mainMenu);
 

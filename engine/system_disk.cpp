@@ -10,7 +10,7 @@ namespace {
 // meanwhile so that FORMAT's and DIR's output and ours do not fight over the cursor.
 uint8_t runInteractive(con::Console& con, sys::Services& sys, Text commandLine) {
     con.useSystemOutput();
-    const uint8_t exitCode = sys.runProgram(commandLine);
+    const uint8_t exitCode = sys.runProgram(con::coded::PlainText(commandLine).get());
     con.resync();
     con.useDirectOutput();
     return exitCode;
@@ -52,7 +52,7 @@ void runSystemDiskJob(con::Console& con, sys::Services& sys, const Edition& edit
     if (edition.generation == Generation::Dos5) {
         exitCode = runInteractive(con, sys, job.run.commandLine);
     } else {
-        exitCode = sys.runCommand(job.run.commandLine);
+        exitCode = sys.runCommand(con::coded::PlainText(job.run.commandLine).get());
         con.resync();
     }
     const bool made = exitCode == 0;

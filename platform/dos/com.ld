@@ -3,7 +3,7 @@
 OUTPUT_FORMAT(elf32-i386)
 OUTPUT_ARCH(i386)
 ENTRY(_start)
-PROVIDE(STACK_SIZE = 8192);
+PROVIDE(STACK_SIZE = 8192);  /* the build sets it: DOS_STACK_SIZE in cmake/dos.cmake */
 /* Set for the whole-program check link, which keeps every section and need not fit. */
 PROVIDE(DOS_WHOLE_LINK = 0);
 SECTIONS

@@ -3,7 +3,9 @@
 // environment) through FS, since GCC's named address spaces are C only.
 //
 // GCC assumes ES == DS everywhere (it emits rep movs/stos), so anything that needs ES for a
-// DOS call saves and restores it around the call. FS is set again before every far access:
+// DOS call saves and restores it around the call. The operands such a call reads after its
+// push are registers: the frame pointer is omitted, and a memory operand addressed through
+// ESP would be read from the wrong place once the push has moved ESP. FS is set again before every far access:
 // a child program may have left anything in it.
 #pragma once
 #include <stddef.h>
@@ -19,7 +21,7 @@ struct Regs {
 inline void int21(Regs& r) {
     uint16_t flags;
     asm volatile("int $0x21\n\tpushfw\n\tpopw %w[fl]"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di), [fl] "=rm"(flags)
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di), [fl] "=r"(flags)
                  :
                  : "memory", "cc");
     r.carry = (flags & 1) != 0;
@@ -163,7 +165,7 @@ struct FarPointer {
 inline FarPointer getVector(uint8_t number) {
     uint16_t segment, offset;
     asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w0\n\tpopw %%es"
-                 : "=rm"(segment), "=b"(offset)
+                 : "=r"(segment), "=b"(offset)
                  : "a"(static_cast<uint16_t>(0x3500 | number))
                  : "memory", "cc");
     return {offset, segment};
@@ -172,7 +174,7 @@ inline FarPointer getVector(uint8_t number) {
 inline void setVector(uint8_t number, FarPointer handler) {
     asm volatile("pushw %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
                  :
-                 : "a"(static_cast<uint16_t>(0x2500 | number)), "rm"(handler.segment), "d"(handler.offset)
+                 : "a"(static_cast<uint16_t>(0x2500 | number)), "r"(handler.segment), "d"(handler.offset)
                  : "memory", "cc");
 }
 

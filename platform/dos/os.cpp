@@ -25,7 +25,7 @@ bool dosAllocate(uint16_t paragraphs, uint16_t& segment) {
 void dosFree(uint16_t segment) {
     asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
                  :
-                 : "a"(static_cast<uint16_t>(0x4900)), "rm"(segment)
+                 : "a"(static_cast<uint16_t>(0x4900)), "r"(segment)
                  : "memory", "cc");
 }
 
@@ -191,7 +191,7 @@ void DosOs::shrinkMemory() {
     const uint16_t paragraphs = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__shrink_paras));
     asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
                  :
-                 : "a"(static_cast<uint16_t>(0x4A00)), "b"(paragraphs), "rm"(psp())
+                 : "a"(static_cast<uint16_t>(0x4A00)), "b"(paragraphs), "r"(psp())
                  : "memory", "cc");
 }
 

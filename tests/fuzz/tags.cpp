@@ -1,8 +1,10 @@
 // Colour-tagged texts of any content: what say shows must be the text with its known tags
-// taken out and "~<" / "~>" shown as the bracket, in order from the cursor; sayLine always
-// ends in the normal colour; nothing is ever written off the screen.
+// taken out, "~<" / "~>" shown as the bracket and the bytes that stand for fragments of the
+// coded texts expanded, in order from the cursor; sayLine always ends in the normal colour;
+// nothing is ever written off the screen.
 #include <string>
 
+#include "console/coded.hpp"
 #include "console/tags.hpp"
 #include "fuzz.hpp"
 #include "platform/memory/rig.hpp"
@@ -53,6 +55,9 @@ std::string shown(const std::string& text) {
         if (text[i] == '~' && i + 1 < text.size() && (text[i + 1] == '<' || text[i + 1] == '>')) {
             out += text[i + 1];
             i += 2;
+        } else if (const char* fragment = con::coded::expansion(static_cast<uint8_t>(text[i]))) {
+            out += fragment;  // a byte that stands for a fragment of the coded texts
+            ++i;
         } else if (size_t n = tagAt(text, i)) {
             i += n;
         } else {
@@ -87,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     FUZZ_CHECK(rig.outcome() == mem::Outcome::Returned);
     const std::string want = shown(text);
+    // Expanded fragments may make the text scroll: then only the checks above hold.
+    if (want.size() > 1500) return 0;
     const mem::Screen s = rig.screen();
     for (size_t i = 0; i < want.size(); ++i) {
         const int column = 1 + static_cast<int>(i % 80), row = 2 + static_cast<int>(i / 80);

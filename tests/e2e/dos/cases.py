@@ -83,9 +83,23 @@ def session(name, program, comspec="C:\\CMDDBL.COM"):
     return s
 
 
-def run_program(s, program, extra_before=(), stdout=None, machine="svga_s3"):
+def run_program(s, program, extra_before=(), stdout=None, machine="svga_s3", runs=True):
+    """runs=False: the program is expected to be refused before its stack is set up."""
     lines = [f"SET COMSPEC={s.comspec}", *extra_before, "KEYDUMP", f"RUNNER {program} < KEYS.TXT" + (f" > {stdout}" if stdout else "")]
     s.run(lines, machine=machine)
+    if runs:
+        check_stack(s, program)
+
+
+def check_stack(s, program):
+    """The run kept clear of the stack's margin, the room left for interrupt handlers and for
+    DOS and the BIOS working on the program's stack, which no DOSBox run shows."""
+    used = dosbox.stack_use(s, program)
+    sizes = dosbox.size_report(BUILD, program)
+    print(f"{program}: deepest stack use {used} of {sizes['stack']} bytes")
+    check(used <= sizes["stack"] - sizes["stack_margin"],
+          f"{program} used {used} bytes of its {sizes['stack']}-byte stack, within the {sizes['stack_margin']} bytes "
+          f"kept for interrupt handlers and DOS")
 
 
 # ---- the cases ---------------------------------------------------------------------------------
@@ -295,6 +309,7 @@ def keys_from_nul():
     s = session("nul", "TOLMERA.COM")
     try:
         s.run(["KEYDUMP", "RUNNER TOLMERA.COM < NUL"], timeout=10)
+        check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 1, f"exit code {s.exit_code()}, expected 1")
         check(s.screens() == [], f"{len(s.screens())} reads from NUL")
     finally:
@@ -315,7 +330,7 @@ def too_little_to_run():
         check(run_paras - file_paras > 300, "no room between loading and running")
         s.key_file(ESC)
         run_program(s, "TOLMERA.COM", extra_before=[f"EATMEM {runner + (file_paras + run_paras) // 2 + 30}"],
-                    stdout="OUT.TXT")
+                    stdout="OUT.TXT", runs=False)
         check(s.exit_code() == 8, f"exit code {s.exit_code()}, expected 8")
         check(s.read("OUT.TXT") == b"Not enough memory to run.\r\n", f"standard output {s.read('OUT.TXT')!r}")
         check(s.screens() == [], "the program read keys")
@@ -369,6 +384,7 @@ def keys_from_keyboard():
     s = session("keyboard", "TOLMERA.COM")
     try:
         s.run(["KEYDUMP", "STUFF 78 003B 1B", "RUNNER TOLMERA.COM"])
+        check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         screens = s.screens()
         check(len(screens) == 4, f"{len(screens)} key reads, expected 4 (x, then 0 and 3Bh for F1, ESC)")
@@ -387,6 +403,7 @@ def keyboard_discard():
         s.write("CMDRC.TXT", "4")
         # D, 1, Enter, the insert key, then x typed ahead; space and ESC come after the flush.
         s.run([f"SET COMSPEC={s.comspec}", "KEYDUMP 20 1B", "STUFF 44 31 0D 20 78", "RUNNER TOLMERA.COM"], timeout=10)
+        check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         screens = s.screens()
         memory = memory_run("tolmera", b"D1\r  " + ESC, "--code", "4", "--typed", "x")
@@ -436,6 +453,7 @@ def distribution_disk():
         s.mounts.append(f"imgmount a {image} -t floppy")
         s.key_file(ESC)
         s.run(["RUNNER A:\\PYRDEX.COM < KEYS.TXT"])
+        check_stack(s, "PYRDEX.COM")
         check(s.exit_code() == 0, f"PYRDEX from the diskette: exit code {s.exit_code()}")
     finally:
         s.close()

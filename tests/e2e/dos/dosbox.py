@@ -202,3 +202,27 @@ def size_report(build_dir, program):
         k, v = line.strip().split("=")
         values[k] = int(v)
     return values
+
+
+PAINT = 0xA5  # RUNNER's pattern in the memory the program is loaded into
+
+
+def stack_use(session, program):
+    """The deepest the program's stack went in the run, in bytes: from RUNNER's C:\\CHILD.MEM
+    (the memory the program was loaded into, painted before and as the program left it), the
+    program's image found in it and the stack's place from the build's size report."""
+    memory = session.read("CHILD.MEM")
+    if not memory:
+        raise AssertionError("RUNNER left no C:\\CHILD.MEM to read the stack's deepest use from")
+    image = open(os.path.join(session.build_dir, program), "rb").read()
+    at = memory.find(image[:64])
+    if at < 0x100:
+        raise AssertionError(f"{program}'s image is not in the memory RUNNER painted ({len(memory)} bytes)")
+    sizes = size_report(session.build_dir, program)
+    psp = at - 0x100
+    bottom, top = psp + sizes["stack_bottom"], psp + sizes["stack_top"]
+    stack = memory[bottom:top]
+    if len(stack) != top - bottom:
+        raise AssertionError(f"the memory dump ends inside {program}'s stack")
+    untouched = len(stack) - len(stack.lstrip(bytes([PAINT])))
+    return len(stack) - untouched

@@ -116,6 +116,7 @@ def program_search():
         s.key_file(keys)
         s.run([f"SET COMSPEC={s.comspec}", "SET PATH=C:\\", "TRAP E A 38", "KEYDUMP", "A:",
                "C:\\RUNNER C:\\TOLMERA.COM < C:\\KEYS.TXT", "C:"])
+        cases.check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         program = "4E A: allowed 38 handler program answer 03"
         dos = "4E A: allowed 38 handler dos answer 03"
@@ -152,6 +153,7 @@ def break_case(name, keys, at, mode, by_dos=True):
         else:
             start = [f"STUFF {keys}", "RUNNER TOLMERA.COM"]
         s.run([f"SET COMSPEC={s.comspec}", trap, "KEYDUMP", *start])
+        cases.check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}, expected 0 as after DOS's own break handling")
         check(trap_log(s) == (["break: program ends"] if by_dos else []), f"TRAP: {trap_log(s)}")
         check(not s.log_lines("CMDLOG.TXT"), f"a command ran after the break: {s.log_lines('CMDLOG.TXT')}")
@@ -276,6 +278,7 @@ def end_of_input(name, trap):
         s.key_file(b"x")
         s.run([f"SET COMSPEC={s.comspec}", *([f"TRAP {trap}"] if trap else []),
                "RUNNER TOLMERA.COM < ESC.TXT", "COPY RC.TXT RC1.TXT", "RUNNER TOLMERA.COM < KEYS.TXT"])
+        cases.check_stack(s, "TOLMERA.COM")  # the second run's
         first = s.read("RC1.TXT").split()
         check(first and int(first[0]) == 0, f"the run with ESC: exit code {first}")
         check(s.exit_code() == 1, f"exit code {s.exit_code()}, expected 1")

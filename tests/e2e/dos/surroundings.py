@@ -159,7 +159,7 @@ def older_processor(name, program):
     try:
         s.write("OLD.COM", bytes(data))
         s.key_file(ESC)
-        cases.run_program(s, "OLD.COM", stdout="OUT.TXT")
+        cases.run_program(s, "OLD.COM", stdout="OUT.TXT", runs=False)
         refused(s, f"{program} on a {name}", b"This program needs a 386 or later.\r\n")
     finally:
         s.close()

@@ -93,7 +93,7 @@ extern "C" int main() {
     asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
                  :
                  : "a"(static_cast<uint16_t>(0x4A00)), "b"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__shrink_paras))),
-                   "rm"(dos::psp())
+                   "r"(dos::psp())
                  : "memory", "cc");
     const int n = tailLength() < 127 ? tailLength() : 127;
     for (int i = 0; i < n; ++i) line[i] = tailChar(i);

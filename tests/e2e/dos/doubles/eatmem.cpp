@@ -24,7 +24,7 @@ bool take(uint16_t paragraphs, uint16_t& segment) {
 }
 
 void give(uint16_t segment) {
-    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es" : : "a"(static_cast<uint16_t>(0x4900)), "rm"(segment) : "memory", "cc");
+    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es" : : "a"(static_cast<uint16_t>(0x4900)), "r"(segment) : "memory", "cc");
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ extern "C" int main() {
     const uint16_t keep = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(__shrink_paras));
     asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
                  :
-                 : "a"(static_cast<uint16_t>(0x4A00)), "b"(keep), "rm"(dos::psp())
+                 : "a"(static_cast<uint16_t>(0x4A00)), "b"(keep), "r"(dos::psp())
                  : "memory", "cc");
     uint16_t leave = 0;
     for (int i = 0, n = dbl::tailLength(); i < n; ++i) {

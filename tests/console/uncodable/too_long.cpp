@@ -1,0 +1,4 @@
+// Must not compile: a text of 256 characters, longer than a coded text may expand to.
+#include "console/cp437.hpp"
+
+const char* tooLong = u8"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"_cp;
