@@ -1,6 +1,7 @@
 #include "hostdos/common/logline.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,7 +139,31 @@ int openLog(int* error) {
     return fd;
 }
 
+namespace {
+
+// Past a file size limit the kernel ends a writer with SIGXFSZ unless it is ignored; ignored,
+// the write fails with EFBIG and the part written can be cut off again. Whatever the program
+// does with the signal otherwise is put back afterwards.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &old_);
+    }
+    ~FileSizeSignalIgnored() { ::sigaction(SIGXFSZ, &old_, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
+}  // namespace
+
 int appendWhole(int fd, const char* line, size_t size) {
+    const FileSizeSignalIgnored quiet;
     ssize_t n;
     do n = ::write(fd, line, size);
     while (n < 0 && errno == EINTR);

@@ -13,6 +13,7 @@
 #include "hostdos/format/geometry.hpp"
 #include "hostdos/format/switches.hpp"
 #include "hostdos/launch/editions.hpp"
+#include "hostdos/launch/folder.hpp"
 
 namespace launch {
 namespace ll = hostdos::logline;
@@ -131,8 +132,11 @@ void SessionSummary::diskette(const std::string_view* f) {
     Run& run = runFor(f[ll::dJob], f[ll::dNumber], f[ll::dDrive]);
     const ll::VerdictWord* verdict = verdictOf(f[ll::dVerdict]);
     const int code = std::atoi(std::string(f[ll::dCode]).c_str());
-    // The classic editions never judge: their DONE stands for a FORMAT that may have failed.
-    bool failed = verdict->failed || pendingFailed_ > 0 || code != 0;
+    // A diskette the edition proved new (its serial changed) is formatted whatever an earlier
+    // FORMAT run for it said; the classic editions never judge, and their DONE stands for a
+    // FORMAT that may have failed.
+    const bool proven = !verdict->failed && verdict->word != "done";
+    const bool failed = verdict->failed || (!proven && (pendingFailed_ > 0 || code != 0));
     if (!failed) {
         ++run.done;
         if (run.doneWord.empty()) run.doneWord = std::string(verdict->word);
@@ -231,9 +235,18 @@ bool forEachLine(int dir, const char* name, const std::string& shown, off_t from
     // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked right after.
     int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (from > 0 && ::lseek(fd, from, SEEK_SET) < 0)) {
-        error = fd >= 0 && !S_ISREG(st.st_mode) ? shown + " is not a regular file" : "cannot read " + shown + ": " + std::strerror(errno);
+    if (fd < 0 && errno == ELOOP && ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        error = shown + " is " + describe(st) + ", not a regular file";
+        return false;
+    }
+    if (fd < 0 || ::fstat(fd, &st) != 0 || (from > 0 && ::lseek(fd, from, SEEK_SET) < 0)) {
+        error = "cannot read " + shown + ": " + std::strerror(errno);
         if (fd >= 0) ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = shown + " is " + describe(st) + ", not a regular file";
+        ::close(fd);
         return false;
     }
     std::string line;

@@ -2,6 +2,7 @@
 // the one saved-screen buffer and the end of the program.
 #include "platform/host/os.hpp"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -104,7 +105,8 @@ void HostOs::reportDiskette(const sys::DisketteReport& r) {
                   stopped ? std::string() : std::to_string(r.exitCode), verdict, serial, id.label});
     if (int error = ll::append(line); error != 0) {
         // Said once the terminal is back: a line written now would land in the menu.
-        std::string note = std::string("the batch record in KELTRO_LOG could not be written (") + strerror(error) +
+        std::string note = std::string(program_invocation_short_name) +
+                           ": the batch record in KELTRO_LOG could not be written (" + strerror(error) +
                            "); a diskette's line is missing from it";
         tty::setEndNote(note.c_str());
     }

@@ -34,11 +34,12 @@ class Session:
         self.mark = os.path.realpath(self.tmp)
         self.launcher, self.args = launcher, args
         self.env = {}  # set for the launcher alone
+        self.wrapper = []  # a program the launcher is started through
 
     def start(self):
         env = [f"{k}={v}" for k, v in self.env.items()]
-        command = " ".join(shlex.quote(a) for a in [*(["env", *env] if env else []), self.launcher, "--work", self.work,
-                                                    *self.args])
+        command = " ".join(shlex.quote(a) for a in [*(["env", *env] if env else []), *self.wrapper, self.launcher,
+                                                    "--work", self.work, *self.args])
         # The pane stays after the launcher ends, so what it printed last can be read; the
         # terminal's modes before and after and the exit status are written down beside it,
         # the status last, by a rename, so that all three are complete once it is there.
@@ -203,6 +204,36 @@ def case_stopped_run(launcher):
         with open(os.path.join(s.work, "format.log")) as f:
             last = f.read().splitlines()[-1].split("\t")
         check(last[1:] == ["STOPPED", "B", "2/3", "B:", "", "stopped after 1 of 3", "", ""], f"the stop's line: {last}")
+    finally:
+        s.close()
+
+
+def case_record_full(launcher):
+    """A record that cannot take another line (a file size limit just above it): the diskette
+    is formatted all the same, the record keeps no part of a line, and the edition says the
+    loss once the terminal is back, before the summary."""
+    s = Session(launcher, ["tolmera"])
+    try:
+        limit = 1474560  # the largest image fits exactly
+        os.mkdir(s.work, 0o700)
+        log = os.path.join(s.work, "format.log")
+        before = b"x" * (limit - 21) + b"\n"
+        with open(log, "wb") as f:
+            f.write(before)
+        s.wrapper = ["prlimit", f"--fsize={limit}"]
+        s.start()
+        one_diskette(s, "b")
+        s.wait_for("1.44 Meg. DISKETTE FORMAT RUN NOW COMPLETE.", timeout=WAIT + 30)
+        s.wait_for(MENU)
+        s.keys("Escape")
+        status, _, _ = s.status()
+        shown = s.tmux("capture-pane", "-pJ")
+        note = "tolmera: the batch record in KELTRO_LOG could not be written (File too large); a diskette's line is missing from it"
+        check(note in shown, f"the edition says the loss after its end:\n{shown}")
+        check(shown.index(note) < shown.index("keltro-run: FORMAT did not run."), f"the note before the summary:\n{shown}")
+        check(status == 0, f"a record that lost its lines is no failed diskette: status {status}")
+        check(open(log, "rb").read() == before, "the record ends at a line's end as before")
+        check(minfo(os.path.join(s.work, "b.img")).returncode == 0, "the diskette is formatted")
     finally:
         s.close()
 

@@ -133,6 +133,9 @@ check "--log made no folder" [ ! -e "$tmp/w-none" ]
 # --- The record in bounded memory: a session that adds a million lines to a record that
 # already holds a million is summed up from where it started, and --log shows both, under an
 # address space limit far below the record's size.
+if [ "${VM_LIMIT:-1}" = 0 ]; then
+    echo "launcher world: the record under an address space limit is left to the build without AddressSanitizer"
+else
 w="$tmp/w-big"
 mkdir -m 700 "$w"
 ok=$'2027-01-03T01:25:54+00:00\tFORMAT\tB:\t/w/b.img\t/U\t0\tok'
@@ -144,6 +147,7 @@ check "a big record: status 0 and the session's lines only: $status $out" [ "$st
 lines=$(ulimit -v 60000; "$launcher" --work "$w" --log | wc -l; exit "${PIPESTATUS[0]}")
 status=$?
 check "--log of a big record: status 0, every line: $status $lines" [ "$status $lines" = "0 2000000" ]
+fi
 
 if [ "$failures" -eq 0 ]; then echo "launcher world: all checks passed"; exit 0; fi
 exit 1

@@ -120,7 +120,7 @@ TEST(LogLine, ALineThatDoesNotFitLeavesTheFileAsItWas) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
+        // SIGXFSZ left at its default: the appender must not die of the limit.
         struct rlimit limit = {before.size() + 10, before.size() + 10};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::setenv("KELTRO_LOG", (dir / "log").c_str(), 1);
@@ -133,6 +133,7 @@ TEST(LogLine, ALineThatDoesNotFitLeavesTheFileAsItWas) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "EFBIG for the long line, 0 for the short one";
     EXPECT_EQ(dir.read("log"), before + "x\n");
 }

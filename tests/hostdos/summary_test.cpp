@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,8 @@ TEST(Summary, TheCauseIsFormatsWhenItSaidOneAndNeverBlamesTheDisketteForTheHost)
 
 TEST(Summary, EachRunOfAJobHasItsLine) {
     const std::vector<std::string> lines = {
+        // FORMAT asked again for one diskette: the edition's proof that it is new stands.
+        formatLine("B:", "/U/F:720", 4, "Write protect error"),
         formatLine("B:", "/U/F:720", 0, "ok"),
         disketteLine('D', "1/2", 0, "formatted"),
         formatLine("B:", "/U/F:720", 0, "ok"),
@@ -211,6 +214,17 @@ TEST(Summary, TheRecordIsReadInPiecesWhateverItsLines) {
     EXPECT_FALSE(launch::forEachLine(
         s.fd, "missing.log", "missing.log", 0, [](std::string_view, bool) {}, error));
     EXPECT_NE(error.find("missing.log"), std::string::npos) << error;
+    // Never read through a link, never opened so that it could block.
+    ASSERT_EQ(::symlink("format.log", (s.dir / "link.log").c_str()), 0);
+    ASSERT_EQ(::mkfifo((s.dir / "fifo.log").c_str(), 0600), 0);
+    for (const char* name : {"link.log", "fifo.log"}) {
+        seen.clear();
+        EXPECT_FALSE(launch::forEachLine(
+            s.fd, name, name, 0, [&seen](std::string_view line, bool whole) { seen.emplace_back(line.size(), whole); },
+            error));
+        EXPECT_NE(error.find(std::string(name) + " is "), std::string::npos) << error;
+        EXPECT_TRUE(seen.empty()) << name;
+    }
 }
 
 TEST(Summary, TheRecordReadsAsWords) {
