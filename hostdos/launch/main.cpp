@@ -151,7 +151,7 @@ void printLog(const Options& o) {
     std::string work = o.work.empty() ? defaultWork() : o.work;
     int dir = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::string error;
-    if (dir < 0 || ::faccessat(dir, "format.log", F_OK, AT_SYMLINK_NOFOLLOW) != 0) fail(1, "no format log in " + work + " yet");
+    if (dir < 0 || ::faccessat(dir, "format.log", F_OK, AT_SYMLINK_NOFOLLOW) != 0) fail(1, "no batch record in " + work + " yet");
     if (!launch::printRecord(dir, work + "/format.log", error)) fail(1, error);
 }
 

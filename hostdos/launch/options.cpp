@@ -22,7 +22,7 @@ const OptionRow rows[] = {
      "KELTRO_CAPACITY_A/B, if you set them, are kept for it"},
     {"--list-drives", nullptr, nullptr, nullptr, nullptr, &Options::listDrives,
      "the floppy drives of this machine and what each can format"},
-    {"--log", nullptr, nullptr, nullptr, nullptr, &Options::showLog, "print the whole format log of the work folder"},
+    {"--log", nullptr, nullptr, nullptr, nullptr, &Options::showLog, "print the whole batch record of the work folder"},
     {"--programs", nullptr, "DIR", "a folder", &Options::programs, nullptr,
      "where the edition programs are (default: where\nkeltro-run finds them)"},
     {"--help", "-h", nullptr, nullptr, nullptr, &Options::help, "this text"},

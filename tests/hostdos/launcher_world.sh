@@ -127,7 +127,7 @@ check "--log: a failure with its code and reason" contains "$out" "2026-12-20T14
 check "--log: a line not understood shown as such" contains "$out" "(not understood) not a log line"
 check "--log: no escape byte" bash -c "! grep -q $'\\033' <<<\"\$1\"" _ "$out"
 out=$("$launcher" --work "$tmp/w-none" --log 2>&1)
-check "--log without a log: status 1, a message: $out" contains "$out" "no format log in $tmp/w-none yet"
+check "--log without a log: status 1, a message: $out" contains "$out" "no batch record in $tmp/w-none yet"
 check "--log made no folder" [ ! -e "$tmp/w-none" ]
 
 # --- The record in bounded memory: a session that adds a million lines to a record that
