@@ -28,6 +28,7 @@ PROGRAMS = {name: dos + ".COM" for name, _, dos in
 CLASSIC = {"keltro-classic-a35", "keltro-classic-a525"}
 ESC = b"\x1b"
 ANSWERS = b"\r\n\r\nN\r\n"
+WARNING = "WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!"
 
 
 def fail(message):
@@ -160,13 +161,13 @@ def dos5_failures():
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         screens = s.key_screens()
         warning = screens[4]
-        check(warning.find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") == (12, 7),
+        check(warning.find(WARNING) == (12, 7),
               "no format-error warning at the key wait after code 4:\n" + warning.text())
         not_ready = screens[10]
         check(not_ready.find("DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY...") == (10, 10),
               "no drive-not-ready line for the unmounted B::\n" + not_ready.text())
         no_serial = screens[11]
-        check(no_serial.find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") == (12, 7),
+        check(no_serial.find(WARNING) == (12, 7),
               "no format-error warning after a 0 that left B: without a serial:\n" + no_serial.text())
         memory = memory_run("tolmera", keys, "--code", "4", "--code", "0n", "--drive", "0")
         same_screens(memory["reads"], screens, "key reads")
@@ -459,20 +460,27 @@ CASES.update({
     "dist.diskette": distribution_disk,
 })
 
-if __name__ == "__main__":
+def main(table):
+    """Runs the case named on the command line from table, a name -> function map: what every
+    case script of this folder does when started. Exit status 0 for a pass, 1 for a failure
+    (the first broken check, with what it awaited), 2 for a wrong call."""
     if not PROGRAMS:
         print("KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set", file=sys.stderr)
         sys.exit(2)
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("cases:", " ".join(CASES), file=sys.stderr)
+    if len(sys.argv) != 2 or sys.argv[1] not in table:
+        print("cases:", " ".join(table), file=sys.stderr)
         sys.exit(2)
     if not os.path.isdir(BUILD):
         print(f"DOS build not found at {BUILD!r}: run cmake --preset dos && cmake --build --preset dos",
               file=sys.stderr)
         sys.exit(1)
     try:
-        CASES[sys.argv[1]]()
+        table[sys.argv[1]]()
     except AssertionError as e:
         print(f"FAIL {sys.argv[1]}: {e}", file=sys.stderr)
         sys.exit(1)
     print(f"ok {sys.argv[1]}")
+
+
+if __name__ == "__main__":
+    main(CASES)

@@ -10,8 +10,6 @@ says which real-DOS behaviour it stands in for. RUNNER records the screen as the
 found it and as it left it (C:\\ENDS.BIN), before DOS's prompt comes back.
 """
 import concurrent.futures
-import os
-import sys
 
 import cases
 import dosbox
@@ -325,7 +323,7 @@ def own_interpreter():
         memory = cases.memory_run("tolmera", keys, "--comspec", "C:\\CMDRUN.COM", "--code", "4", "--file", "FORMAT.COM")
         screens = s.key_screens()
         cases.same_screens(memory["reads"][:5], screens[:5], "key reads up to the warning")
-        check(screens[4].find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") is not None,
+        check(screens[4].find(cases.WARNING) is not None,
               "no format-error warning after FORMAT's 4:\n" + screens[4].text())
         check(screens[-2].find("HELLO.TXT") == (1, 7), "DIR did not list A: in the system job:\n" + screens[-2].text())
     finally:
@@ -344,15 +342,4 @@ CASES = {
 }
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("cases:", " ".join(CASES), file=sys.stderr)
-        sys.exit(2)
-    if not os.path.isdir(cases.BUILD):
-        print(f"DOS build not found at {cases.BUILD!r}", file=sys.stderr)
-        sys.exit(1)
-    try:
-        CASES[sys.argv[1]]()
-    except AssertionError as e:
-        print(f"FAIL {sys.argv[1]}: {e}", file=sys.stderr)
-        sys.exit(1)
-    print(f"ok {sys.argv[1]}")
+    cases.main(CASES)

@@ -10,12 +10,10 @@ line or the diskette check; the run goes on. Every key read is compared whole wi
 platform's screens for the same keys and codes.
 """
 import os
-import sys
 
+import cases
 import dosbox
-from cases import ESC, check, memory_run, run_program, same_screens, session
-
-WARNING = "WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!"
+from cases import ESC, WARNING, check, memory_run, run_program, same_screens, session
 
 
 def nonzero_codes_warn():
@@ -86,12 +84,4 @@ CASES = {
 }
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("cases:", " ".join(CASES), file=sys.stderr)
-        sys.exit(2)
-    try:
-        CASES[sys.argv[1]]()
-    except AssertionError as e:
-        print(f"FAIL {sys.argv[1]}: {e}", file=sys.stderr)
-        sys.exit(1)
-    print(f"ok {sys.argv[1]}")
+    cases.main(CASES)

@@ -8,15 +8,12 @@ child, a child that leaves the cursor on.
 import os
 import re
 import subprocess
-import sys
 
 import cases
 import dosbox
 import edges
-from cases import ESC, check, fail
+from cases import ESC, WARNING, check, fail
 from edges import parallel
-
-WARNING = "WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!"
 
 
 # ---- the answer file ----------------------------------------------------------------------
@@ -248,15 +245,4 @@ CASES = {
 }
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("cases:", " ".join(CASES), file=sys.stderr)
-        sys.exit(2)
-    if not os.path.isdir(cases.BUILD):
-        print(f"DOS build not found at {cases.BUILD!r}", file=sys.stderr)
-        sys.exit(1)
-    try:
-        CASES[sys.argv[1]]()
-    except AssertionError as e:
-        print(f"FAIL {sys.argv[1]}: {e}", file=sys.stderr)
-        sys.exit(1)
-    print(f"ok {sys.argv[1]}")
+    cases.main(CASES)
