@@ -6,13 +6,11 @@
 set -u
 launcher=$1
 . "$(dirname "$0")/checks.sh"
-mkdir "$tmp/progs"
-[ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }
-for pair in $KELTRO_EDITIONS; do
-    e=${pair%%=*}
-    printf '#!/bin/bash\necho "name=$(basename "$0") MTOOLSRC=$MTOOLSRC A=$KELTRO_CAPACITY_A B=${KELTRO_CAPACITY_B-unset}" > "${OUT:-/dev/null}"\nif [ -n "${ACT:-}" ]; then eval "$ACT"; fi\n' > "$tmp/progs/$e"
-    chmod +x "$tmp/progs/$e"
-done
+standins <<'STANDIN'
+#!/bin/bash
+echo "name=$(basename "$0") MTOOLSRC=$MTOOLSRC A=$KELTRO_CAPACITY_A B=${KELTRO_CAPACITY_B-unset}" > "${OUT:-/dev/null}"
+if [ -n "${ACT:-}" ]; then eval "$ACT"; fi
+STANDIN
 run() { "$launcher" --programs "$tmp/progs" "$@"; }
 
 # --- Edition names: Linux and DOS names, any case, .COM or not.
