@@ -74,6 +74,16 @@ def same_screens(expected, actual, what):
             fail(f"{what}: screens differ\n{d}")
 
 
+def shows_warning(frame):
+    """The format-error warning stands where the program puts it: column 12 of row 7."""
+    return frame.find(WARNING) == (12, 7)
+
+
+def command_tails(s):
+    """The command tails the interpreter double was started with, in order (C:\\CMDLOG.TXT)."""
+    return [l.split("]")[0][len("tail=["):] for l in s.log_lines("CMDLOG.TXT")]
+
+
 def session(name, program, comspec="C:\\CMDDBL.COM"):
     s = dosbox.Session(BUILD, name)
     s.program(program)
@@ -111,7 +121,7 @@ def edition_case(edition):
         same_screens(memory["reads"], s.key_screens(), "key reads")
         same_screens(memory["commands"], dosbox.frames(s.path("CMDSCR.BIN"), "command"), "while FORMAT runs")
         same_screens(memory["bells"], s.bells(), "at the bells")
-        tails = [l.split("]")[0][len("tail=["):] for l in s.log_lines("CMDLOG.TXT")]
+        tails = command_tails(s)
         lines = [r[2] for r in memory["runs"]]
         check(len(lines) == 2, f"the memory run started {len(lines)} commands, expected 2")
         check(tails == [" /C " + l for l in lines], f"command tails {tails}, expected ' /C ' + {lines}")
@@ -161,13 +171,13 @@ def dos5_failures():
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         screens = s.key_screens()
         warning = screens[4]
-        check(warning.find(WARNING) == (12, 7),
+        check(shows_warning(warning),
               "no format-error warning at the key wait after code 4:\n" + warning.text())
         not_ready = screens[10]
         check(not_ready.find("DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY...") == (10, 10),
               "no drive-not-ready line for the unmounted B::\n" + not_ready.text())
         no_serial = screens[11]
-        check(no_serial.find(WARNING) == (12, 7),
+        check(shows_warning(no_serial),
               "no format-error warning after a 0 that left B: without a serial:\n" + no_serial.text())
         memory = memory_run("tolmera", keys, "--code", "4", "--code", "0n", "--drive", "0")
         same_screens(memory["reads"], screens, "key reads")
@@ -236,7 +246,7 @@ def classic_done():
         same_screens(memory["bells"], bells, "at the bells")
         check(bells[1].find("- DONE -  REMOVE FORMATTED DISKETTE FROM B:") == (20, 10),
               "no done line after the code of 4:\n" + bells[1].text())
-        tails = [l.split("]")[0][len("tail=["):] for l in s.log_lines("CMDLOG.TXT")]
+        tails = command_tails(s)
         check(tails == [" /C FORMAT B:/4 < C:\\KELTRO.DAT > NUL", " /C format A:/S"], f"tails {tails}")
         listing = screens[6]
         check(listing.row_text(7) == "                      COMMAND.COM   IBMBIO.COM   IBMDOS.COM", listing.text())

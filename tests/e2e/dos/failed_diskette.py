@@ -13,7 +13,7 @@ import os
 
 import cases
 import dosbox
-from cases import ESC, WARNING, check, memory_run, run_program, same_screens, session
+from cases import ESC, check, memory_run, run_program, same_screens, session, shows_warning
 
 
 def nonzero_codes_warn():
@@ -30,11 +30,11 @@ def nonzero_codes_warn():
         screens = s.key_screens()
         check(len(screens) >= 13, f"only {len(screens)} key reads")
         reformat = screens[5]
-        check(reformat.find(WARNING) == (12, 7),
+        check(shows_warning(reformat),
               "no format-error warning after the reformat's code 5:\n" + reformat.text())
         check(reformat.find("REMOVE REFORMATTED DISKETTE") is None, reformat.text())
         new_disk = screens[10]
-        check(new_disk.find(WARNING) == (12, 7),
+        check(shows_warning(new_disk),
               "no format-error warning after the new diskette's code 1:\n" + new_disk.text())
         memory = memory_run("tolmera", keys, "--code", "5", "--code", "1", "--code", "0")
         same_screens(memory["reads"], screens, "key reads")
@@ -65,7 +65,7 @@ def format_not_found(comspec):
             check(s.exit_code() == 0, f"exit code {s.exit_code()}")
             screens = s.key_screens()
             for at, what in ((4, "new-diskette run"), (10, "reformat run")):
-                check(len(screens) > at and screens[at].find(WARNING) == (12, 7),
+                check(len(screens) > at and shows_warning(screens[at]),
                       f"no format-error warning in the {what}:\n" + (screens[at].text() if len(screens) > at else ""))
             memory = memory_run("tolmera", keys, "--no-serials", "--comspec", comspec)
             same_screens(memory["reads"], screens, "key reads")

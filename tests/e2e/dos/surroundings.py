@@ -12,7 +12,7 @@ import subprocess
 import cases
 import dosbox
 import edges
-from cases import ESC, WARNING, check, fail
+from cases import ESC, check, fail
 from edges import parallel
 
 
@@ -63,7 +63,7 @@ def unopenable_answers(name, make_unopenable):
         screens = s.key_screens()
         check(len(screens) == len(keys), f"{len(screens)} key reads, expected one per key")
         for at in (4, 6):  # the key after each diskette
-            check(screens[at].find(WARNING) == (12, 7), "no format-error warning:\n" + screens[at].text())
+            check(cases.shows_warning(screens[at]), "no format-error warning:\n" + screens[at].text())
         memory = cases.memory_run("tolmera", keys, "--comspec", "Z:\\COMMAND.COM", "--code", "1", "--code", "1")
         cases.same_screens(memory["reads"], screens, "key reads")
         cases.same_screens(memory["bells"], s.bells(), "at the bells")
