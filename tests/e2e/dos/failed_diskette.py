@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """DOSBox: a FORMAT that ends with any code but 0 is a failed diskette.
 
-    failed_diskette.py CASE   (environment as for cases.py)
+    failed_diskette.py CASE   (environment: see rig.py)
 
 tolmera's reformat run in drive B: and its new-diskette run in drive B:, with the interpreter
 double answering 5 (a quick format declined) and 1 (an interpreter that could not run the
@@ -11,9 +11,9 @@ platform's screens for the same keys and codes.
 """
 import os
 
-import cases
 import dosbox
-from cases import ESC, check, memory_run, run_program, same_screens, session, shows_warning
+import rig
+from rig import ESC, check, memory_run, run_program, same_screens, session, shows_warning
 
 
 def nonzero_codes_warn():
@@ -84,4 +84,4 @@ CASES = {
 }
 
 if __name__ == "__main__":
-    cases.main(CASES)
+    rig.main(CASES)
