@@ -131,15 +131,19 @@ check "--log made no folder" [ ! -e "$tmp/w-none" ]
 # --- The record in bounded memory: a session that adds a million lines to a record that
 # already holds a million is summed up from where it started, and --log shows both, under an
 # address space limit far below the record's size.
+# AddressSanitizer reserves terabytes of address space for its shadow at start, so a
+# sanitized launcher cannot start under any such limit: it reads the record without one, and
+# the bound is the ordinary build's to show.
+bound() { grep -qa __asan_init "$launcher" || ulimit -v 60000; }
 w="$tmp/w-big"
 mkdir -m 700 "$w"
 ok=$'2027-01-03T01:25:54+00:00\tFORMAT\tB:\t/w/b.img\t/U\t0\tok'
 yes "$ok" | head -n 1000000 > "$w/format.log"
 act="yes '$ok' | head -n 1000000 >> \"\$KELTRO_LOG\""
-out=$(ulimit -v 60000; ACT=$act run --work "$w" tolmera 2>&1)
+out=$(bound; ACT=$act run --work "$w" tolmera 2>&1)
 status=$?
 check "a big record: status 0 and the session's lines only: $status $out" [ "$status $out" = "0 keltro-run: FORMAT ran 1000000 times: 1000000 succeeded, 0 failed." ]
-lines=$(ulimit -v 60000; "$launcher" --work "$w" --log | wc -l; exit "${PIPESTATUS[0]}")
+lines=$(bound; "$launcher" --work "$w" --log | wc -l; exit "${PIPESTATUS[0]}")
 status=$?
 check "--log of a big record: status 0, every line: $status $lines" [ "$status $lines" = "0 2000000" ]
 
