@@ -2,6 +2,8 @@
 
 #include "system/text.hpp"
 
+#include <fstream>
+
 namespace hostdos {
 
 static char down(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -105,6 +107,13 @@ std::string printable(std::string_view bytes) {
         bytes.remove_prefix(length > 0 ? length : 1);
     }
     return out;
+}
+
+std::string firstLine(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
 }
 
 }  // namespace hostdos

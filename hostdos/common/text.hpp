@@ -26,6 +26,10 @@ std::string groupDigits(unsigned long long n);
 std::string printable(std::string_view bytes);
 constexpr char kStandIn = '?';
 
+// The first line of a file, without its line end; empty when the file cannot be read. For
+// the one-value files of sysfs and procfs, which the launcher and FORMAT both read.
+std::string firstLine(const std::string& file);
+
 // Writes all of s to a descriptor, retrying short writes.
 using hosted::writeAll;
 inline void say(std::string_view s) { writeAll(1, s); }

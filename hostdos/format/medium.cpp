@@ -1,5 +1,7 @@
 #include "hostdos/format/medium.hpp"
 
+#include "hostdos/common/text.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -46,13 +48,6 @@ bool isWriteProtected(const std::string& path) {
 }
 
 namespace {
-
-std::string firstLine(const std::string& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
 
 // A mount table field with its octal escapes (\040 for a blank) undone.
 std::string unescaped(const std::string& field) {

@@ -3,6 +3,7 @@
 #include "hostdos/format/geometry.hpp"
 #include "hostdos/launch/folder.hpp"
 #include "hostdos/common/mtoolsrc.hpp"
+#include "hostdos/common/text.hpp"
 #include "hostdos/launch/shown.hpp"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -19,17 +19,11 @@
 namespace launch {
 namespace {
 
-std::string firstLine(const std::string& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-long number(const std::string& file) {
-    std::string text = firstLine(file);
+// A sysfs number (decimal, or hexadecimal for the USB descriptors' codes); -1 when absent.
+long number(const std::string& file, int base = 10) {
+    std::string text = hostdos::firstLine(file);
     char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
+    long value = std::strtol(text.c_str(), &end, base);
     return (text.empty() || end == text.c_str()) ? -1 : value;
 }
 
@@ -60,13 +54,6 @@ std::string usbInterface(const std::string& sys) {
     return {};
 }
 
-long hexNumber(const std::string& file) {
-    std::string text = firstLine(file);
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 16);
-    return (text.empty() || end == text.c_str()) ? -1 : value;
-}
-
 // A USB floppy drive is known by what it says of itself, diskette or not: a removable SCSI
 // direct-access device (type 0) on a USB mass-storage interface (class 08) of the UFI
 // subclass (04), the one the USB floppy drives speak and ufiformat talks to. A drive that
@@ -75,7 +62,7 @@ long hexNumber(const std::string& file) {
 bool usbFloppy(const std::string& sys, long sectors, bool& ufi) {
     if (number(sys + "/removable") != 1 || number(sys + "/device/type") > 0) return false;
     const std::string usb = usbInterface(sys);
-    ufi = !usb.empty() && hexNumber(usb + "/bInterfaceClass") == 0x08 && hexNumber(usb + "/bInterfaceSubClass") == 0x04;
+    ufi = !usb.empty() && number(usb + "/bInterfaceClass", 16) == 0x08 && number(usb + "/bInterfaceSubClass", 16) == 0x04;
     return ufi || floppySectors(sectors);
 }
 

@@ -7,12 +7,10 @@
 set -u
 launcher=$1
 . "$(dirname "$0")/checks.sh"
-mkdir "$tmp/progs"
-[ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }
-for pair in $KELTRO_EDITIONS; do
-    printf '#!/bin/sh\necho started > "${OUT:-/dev/null}"\n' > "$tmp/progs/${pair%%=*}"
-    chmod +x "$tmp/progs/${pair%%=*}"
-done
+standins <<'STANDIN'
+#!/bin/sh
+echo started > "${OUT:-/dev/null}"
+STANDIN
 run() { OUT="$tmp/ran" "$launcher" --programs "$tmp/progs" "$@"; }
 listing() { (cd "$1" && find . -printf '%p %y %s %m\n' | LC_ALL=C sort && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
 

@@ -10,11 +10,7 @@ launcher=$1
 
 # Stand-ins: each writes its name and environment to $OUT, runs $ACT if given, and waits
 # for $HOLD to appear when that is set.
-mkdir "$tmp/progs"
-[ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }
-for pair in $KELTRO_EDITIONS; do
-    e=${pair%%=*}
-    cat > "$tmp/progs/$e" <<'STANDIN'
+standins <<'STANDIN'
 #!/bin/bash
 { echo "name=$(basename "$0")"; echo "pid=$$"; echo "C=$KELTRO_DRIVE_C"; echo "LOG=$KELTRO_LOG"
   echo "MTOOLSRC=$MTOOLSRC"; echo "minfo=$(command -v minfo)"; } > "${OUT:-/dev/null}"
@@ -23,8 +19,6 @@ if [ -n "${HOLD:-}" ]; then
     for _ in $(seq 6000); do [ -e "$HOLD" ] && break; sleep 0.01; done
 fi
 STANDIN
-    chmod +x "$tmp/progs/$e"
-done
 run() { "$launcher" --programs "$tmp/progs" "$@"; }
 
 # What a folder holds, names, kinds, sizes, modes, times and contents: equal before and after

@@ -5,18 +5,12 @@ set -u
 launcher=$1
 . "$(dirname "$0")/checks.sh"
 
-mkdir "$tmp/progs"
-[ -n "${KELTRO_EDITIONS:-}" ] || { echo "KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set"; exit 1; }
-for pair in $KELTRO_EDITIONS; do
-    e=${pair%%=*}
-    cat > "$tmp/progs/$e" <<'STANDIN'
+standins <<'STANDIN'
 #!/bin/sh
 { echo "cwd=$(pwd)"; echo "COMSPEC=$COMSPEC"; echo "MTOOLSRC=$MTOOLSRC"; echo "C=$KELTRO_DRIVE_C"
   echo "A=$KELTRO_CAPACITY_A"; echo "B=${KELTRO_CAPACITY_B-unset}"; echo "PATH=$PATH"
   echo "format=$(command -v format)"; } > "$OUT"
 STANDIN
-    chmod +x "$tmp/progs/$e"
-done
 
 size() { stat -c %s "$1"; }
 zero() { [ "$(tr -d '\0' < "$1" | wc -c)" -eq 0 ]; }

@@ -71,6 +71,18 @@ class Session:
         wait_until(lambda: text in self.screen(), f"the screen to show {text!r}", timeout, interval=0.05,
                    report=lambda: f"the screen was:\n{self.screen()}")
 
+    def leave(self):
+        """ESC at the menu ends the edition, then the launcher: its exit status, and what the
+        pane shows with wrapped lines joined again (a summary may be longer than a row)."""
+        self.keys("Escape")
+        status, _, _ = self.status()
+        return status, self.tmux("capture-pane", "-pJ")
+
+    def record(self):
+        """The work folder's format log, each line as its fields."""
+        with open(os.path.join(self.work, "format.log")) as f:
+            return [line.rstrip("\n").split("\t") for line in f]
+
     def close(self):
         end_tmux(self.sock, self.mark)
         shutil.rmtree(self.tmp, ignore_errors=True)
@@ -140,16 +152,13 @@ def case_batch_record(launcher):
                 s.keys("k")
         s.wait_for("1.44 Meg. DISKETTE FORMAT RUN NOW COMPLETE.", timeout=WAIT + 30)
         s.wait_for(MENU)
-        s.keys("Escape")
         summary = ("keltro-run: job B (1.44M, B:): 10 diskettes: 8 formatted, 2 failed: #3 write protected, "
                    "#7 failed, exit code 1 (FORMAT did not run)")
-        status, _, _ = s.status()
-        shown = s.tmux("capture-pane", "-pJ")  # the long line wraps: joined again
+        status, shown = s.leave()
         check(summary in shown, f"the summary names both diskettes and their causes:\n{shown}")
         check(status == 3, f"exit status 3 when a diskette failed, not {status}")
 
-        with open(os.path.join(s.work, "format.log")) as f:
-            lines = [line.rstrip("\n").split("\t") for line in f]
+        lines = s.record()
         disks = [f for f in lines if f[1] == "DISKETTE"]
         runs = [f for f in lines if f[1] == "FORMAT"]
         check(len(disks) + len(runs) == len(lines), f"only diskette and FORMAT lines: {lines}")
@@ -195,14 +204,11 @@ def case_stopped_run(launcher):
         s.wait_for("DISKETTE # 2 IN B:", timeout=WAIT + 30)
         s.keys("Escape")
         s.wait_for(MENU)
-        s.keys("Escape")
-        status, _, _ = s.status()
-        shown = s.tmux("capture-pane", "-pJ")
+        status, shown = s.leave()
         check("keltro-run: job B (1.44M, B:): 1 diskette: 1 formatted; stopped after 1 of 3" in shown,
               f"the summary says where the run stopped:\n{shown}")
         check(status == 0, f"exit status 0: a stop is no failure, not {status}")
-        with open(os.path.join(s.work, "format.log")) as f:
-            last = f.read().splitlines()[-1].split("\t")
+        last = s.record()[-1]
         check(last[1:] == ["STOPPED", "B", "2/3", "B:", "", "stopped after 1 of 3", "", ""], f"the stop's line: {last}")
     finally:
         s.close()
@@ -258,16 +264,13 @@ def case_killed_format(launcher):
         s.wait_for("PRESS ANY KEY TO CONTINUE...", timeout=WAIT + 30)
         s.keys("k")
         s.wait_for(MENU, timeout=WAIT + 30)
-        s.keys("Escape")
-        status, _, _ = s.status()
-        shown = s.tmux("capture-pane", "-pJ")
+        status, shown = s.leave()
         check("keltro-run: job B (1.44M, B:): 1 diskette: 0 formatted, 1 failed: "
               "#1 the host's fault, not the diskette's: killed by signal 12" in shown,
               f"the summary names the host's fault:\n{shown}")
         check(status == 3, f"exit status 3 when a diskette failed, not {status}")
         check(open(image, "rb").read() == before, "the image is as it was before FORMAT")
-        with open(os.path.join(s.work, "format.log")) as f:
-            lines = [line.rstrip("\n").split("\t") for line in f]
+        lines = s.record()
         check([f[1] for f in lines] == ["FORMAT", "DISKETTE"] and lines[0][5:] == ["140", "host: killed by signal 12"] and
               lines[1][5:7] == ["140", "failed"], f"FORMAT's line, then the diskette's: {lines}")
     finally:

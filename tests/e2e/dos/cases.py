@@ -11,95 +11,12 @@ screen for the same keys.
 """
 import os
 import re
-import shutil
 import subprocess
-import sys
-import tempfile
 
 import dosbox
 import tmuxpane  # noqa: E402  (on the path dosbox set)
-
-BUILD = os.environ.get("DOS_BUILD_DIR", "")
-MEMSCREENS = os.environ.get("MEMSCREENS", "")
-
-# Each edition's DOS program, from the build's list: KELTRO_EDITIONS="keltro=KELTRO ...".
-PROGRAMS = {name: dos + ".COM" for name, _, dos in
-            (pair.partition("=") for pair in os.environ.get("KELTRO_EDITIONS", "").split())}
-CLASSIC = {"keltro-classic-a35", "keltro-classic-a525"}
-ESC = b"\x1b"
-ANSWERS = b"\r\n\r\nN\r\n"
-
-
-def fail(message):
-    raise AssertionError(message)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
-def memory_run(edition, keys, *options):
-    """The memory platform's screens and commands for the same keys."""
-    check(MEMSCREENS and os.path.exists(MEMSCREENS), f"memory helper missing: {MEMSCREENS!r}")
-    out = tempfile.mkdtemp(prefix="memscreens-")
-    dosbox.reap_on_exit(out)
-    try:
-        key_path = os.path.join(out, "keys")
-        with open(key_path, "wb") as f:
-            f.write(keys)
-        subprocess.run([MEMSCREENS, "frames", edition, key_path, out, *options], check=True)
-        runs = [l.split("\t") for l in open(os.path.join(out, "runs.txt"), encoding="latin-1").read().splitlines()]
-        ending = open(os.path.join(out, "exit.txt"), "rb").read().split(b"\n", 1)
-        return {
-            "reads": dosbox.frames(os.path.join(out, "reads.bin"), "memory read"),
-            "commands": dosbox.frames(os.path.join(out, "commands.bin"), "memory command"),
-            "bells": dosbox.frames(os.path.join(out, "bells.bin"), "memory bell"),
-            "runs": runs,
-            "exit": int(ending[0]),
-            "message": ending[1],
-        }
-    finally:
-        shutil.rmtree(out, ignore_errors=True)
-
-
-def same_screens(expected, actual, what):
-    check(expected, f"{what}: the memory platform shows no screens to compare with")
-    check(len(expected) == len(actual),
-          f"{what}: {len(actual)} screens in DOSBox, {len(expected)} on the memory platform")
-    for e, a in zip(expected, actual):
-        d = dosbox.difference(e, a)
-        if d:
-            fail(f"{what}: screens differ\n{d}")
-
-
-def session(name, program, comspec="C:\\CMDDBL.COM"):
-    s = dosbox.Session(BUILD, name)
-    s.program(program)
-    for d in ("KEYDUMP.COM", "RUNNER.COM", "CMDDBL.COM", "FORMAT.COM", "EATMEM.COM", "STUFF.COM"):
-        s.double(d)
-    s.copy(os.path.join(os.path.dirname(__file__), "..", "..", "..", "dist", "KELTRO.DAT"), "KELTRO.DAT")
-    s.comspec = comspec
-    return s
-
-
-def run_program(s, program, extra_before=(), stdout=None, machine="svga_s3", runs=True):
-    """runs=False: the program is expected to be refused before its stack is set up."""
-    lines = [f"SET COMSPEC={s.comspec}", *extra_before, "KEYDUMP", f"RUNNER {program} < KEYS.TXT" + (f" > {stdout}" if stdout else "")]
-    s.run(lines, machine=machine)
-    if runs:
-        check_stack(s, program)
-
-
-def check_stack(s, program):
-    """The run kept clear of the stack's margin, the room left for interrupt handlers and for
-    DOS and the BIOS working on the program's stack, which no DOSBox run shows."""
-    used = dosbox.stack_use(s, program)
-    sizes = dosbox.size_report(BUILD, program)
-    print(f"{program}: deepest stack use {used} of {sizes['stack']} bytes")
-    check(used <= sizes["stack"] - sizes["stack_margin"],
-          f"{program} used {used} bytes of its {sizes['stack']}-byte stack, within the {sizes['stack_margin']} bytes "
-          f"kept for interrupt handlers and DOS")
+from rig import (ANSWERS, BUILD, CLASSIC, ESC, PROGRAMS, check, check_stack, command_tails, main, memory_run,
+                 run_program, same_screens, session, shows_warning)
 
 
 # ---- the cases ---------------------------------------------------------------------------------
@@ -124,7 +41,7 @@ def edition_case(edition):
         same_screens(memory["reads"], s.key_screens(), "key reads")
         same_screens(memory["commands"], dosbox.frames(s.path("CMDSCR.BIN"), "command"), "while FORMAT runs")
         same_screens(memory["bells"], s.bells(), "at the bells")
-        tails = [l.split("]")[0][len("tail=["):] for l in s.log_lines("CMDLOG.TXT")]
+        tails = command_tails(s)
         lines = [r[2] for r in memory["runs"]]
         check(len(lines) == 2, f"the memory run started {len(lines)} commands, expected 2")
         check(tails == [" /C " + l for l in lines], f"command tails {tails}, expected ' /C ' + {lines}")
@@ -174,13 +91,13 @@ def dos5_failures():
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         screens = s.key_screens()
         warning = screens[4]
-        check(warning.find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") == (12, 7),
+        check(shows_warning(warning),
               "no format-error warning at the key wait after code 4:\n" + warning.text())
         not_ready = screens[10]
         check(not_ready.find("DRIVE B: IS NOT READY.  PLEASE MAKE READY AND PRESS ANY KEY...") == (10, 10),
               "no drive-not-ready line for the unmounted B::\n" + not_ready.text())
         no_serial = screens[11]
-        check(no_serial.find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") == (12, 7),
+        check(shows_warning(no_serial),
               "no format-error warning after a 0 that left B: without a serial:\n" + no_serial.text())
         memory = memory_run("tolmera", keys, "--code", "4", "--code", "0n", "--drive", "0")
         same_screens(memory["reads"], screens, "key reads")
@@ -249,7 +166,7 @@ def classic_done():
         same_screens(memory["bells"], bells, "at the bells")
         check(bells[1].find("- DONE -  REMOVE FORMATTED DISKETTE FROM B:") == (20, 10),
               "no done line after the code of 4:\n" + bells[1].text())
-        tails = [l.split("]")[0][len("tail=["):] for l in s.log_lines("CMDLOG.TXT")]
+        tails = command_tails(s)
         check(tails == [" /C FORMAT B:/4 < C:\\KELTRO.DAT > NUL", " /C format A:/S"], f"tails {tails}")
         listing = screens[6]
         check(listing.row_text(7) == "                      COMMAND.COM   IBMBIO.COM   IBMDOS.COM", listing.text())
@@ -478,19 +395,4 @@ CASES.update({
 })
 
 if __name__ == "__main__":
-    if not PROGRAMS:
-        print("KELTRO_EDITIONS (the build's editions, \"keltro=KELTRO ...\") is not set", file=sys.stderr)
-        sys.exit(2)
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("cases:", " ".join(CASES), file=sys.stderr)
-        sys.exit(2)
-    if not os.path.isdir(BUILD):
-        print(f"DOS build not found at {BUILD!r}: run cmake --preset dos && cmake --build --preset dos",
-              file=sys.stderr)
-        sys.exit(1)
-    try:
-        CASES[sys.argv[1]]()
-    except AssertionError as e:
-        print(f"FAIL {sys.argv[1]}: {e}", file=sys.stderr)
-        sys.exit(1)
-    print(f"ok {sys.argv[1]}")
+    main(CASES)

@@ -18,6 +18,7 @@ from tmuxpane import allow, reap_on_exit  # noqa: E402
 
 FRAME = 4004
 COLUMNS, ROWS = 80, 25
+CURSOR_HIDDEN = 0x2000  # the bit of the BIOS cursor shape that hides it
 
 
 class Frame:
@@ -94,6 +95,29 @@ def key_frames(byte_frames, keys):
         i += step
         k += step
     return result
+
+
+class State:
+    """A record of C:\\ENDS.BIN, which RUNNER writes as the program starts and as it ends:
+    the video mode and the text page in it, whatever its size."""
+
+    def __init__(self, data, at):
+        self.mode, self.columns, self.rows, column, row, _, lo, hi = data[at:at + 8]
+        self.shape = lo | hi << 8
+        self.cursor = (column, row, not self.shape & CURSOR_HIDDEN)
+        n = self.rows * self.columns * 2
+        self.cells = data[at + 8:at + 8 + n]
+        self.size = 8 + n
+
+    def row_text(self, row):
+        raw = self.cells[row * self.columns * 2:(row + 1) * self.columns * 2:2]
+        return bytes(b if b >= 32 else 32 for b in raw).decode("cp437").rstrip()
+
+    def text(self):
+        return "\n".join(self.row_text(r) for r in range(self.rows))
+
+    def describe(self):
+        return f"mode {self.mode:02X}, {self.columns}x{self.rows}, cursor {self.cursor}, shape {self.shape:04X}"
 
 
 class Session:
@@ -192,6 +216,21 @@ class Session:
 
     def log_lines(self, name):
         return [l for l in self.read(name).decode("latin-1").split("\r\n") if l]
+
+    def trap_log(self):
+        """What TRAP did: each critical error it raised and how it was answered, each break."""
+        return self.log_lines("TRAPLOG.TXT")
+
+    def ends(self):
+        """The screens RUNNER recorded (State), as found and as left by each program it ran."""
+        data, at, result = self.read("ENDS.BIN"), 0, []
+        while at + 8 <= len(data):
+            state = State(data, at)
+            result.append(state)
+            at += state.size
+        if not result or len(data) != at:
+            raise AssertionError(f"C:\\ENDS.BIN holds {len(data)} bytes, not whole records")
+        return result
 
 
 def size_report(build_dir, program):

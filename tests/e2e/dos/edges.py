@@ -2,76 +2,23 @@
 """DOSBox cases for what real DOS does and DOSBox does not: critical errors, DOS's break
 handling, video modes other than 80x25, and the end of a key file.
 
-    edges.py CASE      (environment as for cases.py)
+    edges.py CASE      (environment: see rig.py)
 
 DOSBox raises no critical error, never runs a program's break handler and switches every
 mode it is asked to; TRAP (doubles/trap.asm) makes it behave as real DOS would, and each case
 says which real-DOS behaviour it stands in for. RUNNER records the screen as the program
 found it and as it left it (C:\\ENDS.BIN), before DOS's prompt comes back.
 """
-import concurrent.futures
-import os
-import sys
-
-import cases
 import dosbox
-from cases import ESC, check, fail
+import rig
+from rig import ESC, check, fail, parallel
 
-HIDDEN = 0x2000
 GREY = 0x07
 YELLOW_ON_BLACK = 0x0E
 
 
-class State:
-    """A record of ENDS.BIN: the video mode and the text page in it."""
-
-    def __init__(self, data, at):
-        self.mode, self.columns, self.rows, column, row, _, lo, hi = data[at:at + 8]
-        self.shape = lo | hi << 8
-        self.cursor = (column, row, not self.shape & HIDDEN)
-        n = self.rows * self.columns * 2
-        self.cells = data[at + 8:at + 8 + n]
-        self.size = 8 + n
-
-    def row_text(self, row):
-        raw = self.cells[row * self.columns * 2:(row + 1) * self.columns * 2:2]
-        return bytes(b if b >= 32 else 32 for b in raw).decode("cp437").rstrip()
-
-    def text(self):
-        return "\n".join(self.row_text(r) for r in range(self.rows))
-
-    def describe(self):
-        return f"mode {self.mode:02X}, {self.columns}x{self.rows}, cursor {self.cursor}, shape {self.shape:04X}"
-
-
-def states(s):
-    data, at, result = s.read("ENDS.BIN"), 0, []
-    while at + 8 <= len(data):
-        state = State(data, at)
-        result.append(state)
-        at += state.size
-    check(result and len(data) == at, f"C:\\ENDS.BIN holds {len(data)} bytes, not whole records")
-    return result
-
-
 def blank(columns, rows, attr):
     return bytes([32, attr]) * (columns * rows)
-
-
-def trap_log(s):
-    return s.log_lines("TRAPLOG.TXT")
-
-
-def parallel(function, table, at_once=6):
-    """Runs function for every row of the table, at_once rows at a time (each in its own
-    DOSBox, which takes a processor); the first failure is reported with its row."""
-    with concurrent.futures.ThreadPoolExecutor(min(len(table), at_once)) as pool:
-        futures = {pool.submit(function, *row): row for row in table}
-        for future in concurrent.futures.as_completed(futures):
-            try:
-                future.result()
-            except AssertionError as e:
-                fail(f"{futures[future]}: {e}")
 
 
 # ---- critical errors ----------------------------------------------------------------------
@@ -81,18 +28,18 @@ def critical_answer(allowed, answer):
     allowed answers. Real DOS turns an answer AH forbids into Abort (a Fail) or Fail, and
     Abort ends the program in the middle of the run; after an Ignore it answers the query
     from whatever it read. The run must go on with the drive-error warning every time."""
-    s = cases.session(f"crit{allowed:02X}", "TOLMERA.COM")
+    s = rig.session(f"crit{allowed:02X}", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
         s.floppy("B", 1440)  # mounted: DOSBox alone would call it ready
         keys = b"D1\r " + b" " + ESC
         s.key_file(keys)
-        cases.run_program(s, "TOLMERA.COM", extra_before=[f"TRAP E B {allowed:02X}"])
-        check(trap_log(s) == [f"36 B: allowed {allowed:02X} handler program answer {answer:02X}"],
-              f"critical errors: {trap_log(s)}")
+        rig.run_program(s, "TOLMERA.COM", extra_before=[f"TRAP E B {allowed:02X}"])
+        check(s.trap_log() == [f"36 B: allowed {allowed:02X} handler program answer {answer:02X}"],
+              f"critical errors: {s.trap_log()}")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
-        memory = cases.memory_run("tolmera", keys, "--drive", "0")
-        cases.same_screens(memory["reads"], s.key_screens(), "key reads")
+        memory = rig.memory_run("tolmera", keys, "--drive", "0")
+        rig.same_screens(memory["reads"], s.key_screens(), "key reads")
     finally:
         s.close()
 
@@ -108,25 +55,25 @@ def program_search():
     the program answers itself (real DOS's own handler would write its prompt over the job
     screen); A: is skipped and FORMAT found along PATH. The DIR child that lists A: meets
     DOS's own handler, as it would from the prompt."""
-    s = cases.session("search", "TOLMERA.COM")
+    s = rig.session("search", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
         s.floppy("A", 1200)
-        keys = b"E" + cases.ANSWERS + b" " + ESC
+        keys = b"E" + rig.ANSWERS + b" " + ESC
         s.key_file(keys)
         s.run([f"SET COMSPEC={s.comspec}", "SET PATH=C:\\", "TRAP E A 38", "KEYDUMP", "A:",
                "C:\\RUNNER C:\\TOLMERA.COM < C:\\KEYS.TXT", "C:"])
-        cases.check_stack(s, "TOLMERA.COM")
+        rig.check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         program = "4E A: allowed 38 handler program answer 03"
         dos = "4E A: allowed 38 handler dos answer 03"
-        check(trap_log(s) == [program] * 3 + [dos],
-              f"critical errors: {trap_log(s)}; expected FORMAT.COM, .EXE and .BAT in A: answered by the "
+        check(s.trap_log() == [program] * 3 + [dos],
+              f"critical errors: {s.trap_log()}; expected FORMAT.COM, .EXE and .BAT in A: answered by the "
               "program, then DIR's search by DOS's own handler")
         log = s.log_lines("FMTLOG.TXT")
         check(len(log) == 1 and log[0].startswith("tail=[ A:/U/S]"), f"FORMAT log {log}")
-        memory = cases.memory_run("tolmera", keys, "--file", "FORMAT.COM")
-        cases.same_screens(memory["commands"][:1], dosbox.frames(s.path("FMTSCR.BIN"), "FORMAT double"),
+        memory = rig.memory_run("tolmera", keys, "--file", "FORMAT.COM")
+        rig.same_screens(memory["commands"][:1], dosbox.frames(s.path("FMTSCR.BIN"), "FORMAT double"),
                            "when FORMAT starts")
     finally:
         s.close()
@@ -142,7 +89,7 @@ def break_case(name, keys, at, mode, by_dos=True):
     is put back. keys: a string of keys typed beforehand (STUFF), or bytes of a key file.
     by_dos False: no trap, DOSBox hands the break key (03, or the Ctrl-Break word 0000) to
     the program as an ordinary key, and the program must end the same way."""
-    s = cases.session(f"break-{name}", "TOLMERA.COM")
+    s = rig.session(f"break-{name}", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
         s.floppy("B", 1440)
@@ -153,13 +100,13 @@ def break_case(name, keys, at, mode, by_dos=True):
         else:
             start = [f"STUFF {keys}", "RUNNER TOLMERA.COM"]
         s.run([f"SET COMSPEC={s.comspec}", trap, "KEYDUMP", *start])
-        cases.check_stack(s, "TOLMERA.COM")
+        rig.check_stack(s, "TOLMERA.COM")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}, expected 0 as after DOS's own break handling")
-        check(trap_log(s) == (["break: program ends"] if by_dos else []), f"TRAP: {trap_log(s)}")
+        check(s.trap_log() == (["break: program ends"] if by_dos else []), f"TRAP: {s.trap_log()}")
         check(not s.log_lines("CMDLOG.TXT"), f"a command ran after the break: {s.log_lines('CMDLOG.TXT')}")
         screens = s.screens()
         check(len(screens) == at, f"{len(screens)} key reads, expected {at}: the break did not end the program")
-        before, after = states(s)
+        before, after = s.ends()
         check(after.cursor[2] and after.shape == before.shape,
               f"cursor after the break: {after.describe()}; found at start: {before.describe()}")
         if mode is not None:
@@ -217,18 +164,18 @@ def other_mode(name, trap, columns, rows):
     happens in 80x25 colour text, the screens are the memory platform's, and the end leaves
     the mode found at start, blank in the exit colours, the cursor top left in the shape
     found at start."""
-    s = cases.session(f"mode-{name}", "TOLMERA.COM")
+    s = rig.session(f"mode-{name}", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
         keys = b"x" + ESC
         s.key_file(keys)
-        cases.run_program(s, "TOLMERA.COM", extra_before=[f"TRAP R {trap}"])
+        rig.run_program(s, "TOLMERA.COM", extra_before=[f"TRAP R {trap}"])
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
-        reads = trap_log(s)
+        reads = s.trap_log()
         check(reads == ["read in mode 03 50 18"] * 2, f"the key reads were not in 80x25 colour text: {reads}")
-        memory = cases.memory_run("tolmera", keys)
-        cases.same_screens(memory["reads"], s.key_screens(), "key reads")
-        before, after = states(s)
+        memory = rig.memory_run("tolmera", keys)
+        rig.same_screens(memory["reads"], s.key_screens(), "key reads")
+        before, after = s.ends()
         check((before.columns, before.rows) == (columns, rows), f"the start was not {columns}x{rows}: {before.describe()}")
         check((after.mode, after.columns, after.rows) == (before.mode, columns, rows),
               f"the mode found at start is not back: {after.describe()}, found {before.describe()}")
@@ -248,14 +195,14 @@ def cannot_switch():
     """A video BIOS that does not switch (TRAP ignores mode sets; real hardware: an adapter or
     a resident video driver that keeps its own mode) in a 40x25 start: a one-line message,
     exit code 1, no key read, the screen in its mode with nothing drawn over it."""
-    s = cases.session("noswitch", "TOLMERA.COM")
+    s = rig.session("noswitch", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
         s.key_file(ESC)
-        cases.run_program(s, "TOLMERA.COM", extra_before=["TRAP M 01 V"])
+        rig.run_program(s, "TOLMERA.COM", extra_before=["TRAP M 01 V"])
         check(s.exit_code() == 1, f"exit code {s.exit_code()}, expected 1")
         check(s.screens() == [], f"{len(s.screens())} key reads")
-        before, after = states(s)
+        before, after = s.ends()
         check((after.mode, after.columns) == (1, 40), f"the mode changed: {after.describe()}")
         row = before.cursor[1]
         check(after.cells[:row * 80] == before.cells[:row * 80], "the screen above the cursor changed:\n" + after.text())
@@ -271,18 +218,18 @@ def end_of_input(name, trap):
     """The key file ends at the option prompt (DOSBox reads a redirected standard input as DOS
     does; no trap needed): the screen ends as at a normal end (a run with ESC in the same
     DOSBox), then "End of keyboard input." on its own line; exit code 1."""
-    s = cases.session(f"eof-{name}", "TOLMERA.COM")
+    s = rig.session(f"eof-{name}", "TOLMERA.COM")
     try:
         s.double("TRAP.COM")
         s.write("ESC.TXT", ESC)
         s.key_file(b"x")
         s.run([f"SET COMSPEC={s.comspec}", *([f"TRAP {trap}"] if trap else []),
                "RUNNER TOLMERA.COM < ESC.TXT", "COPY RC.TXT RC1.TXT", "RUNNER TOLMERA.COM < KEYS.TXT"])
-        cases.check_stack(s, "TOLMERA.COM")  # the second run's
+        rig.check_stack(s, "TOLMERA.COM")  # the second run's
         first = s.read("RC1.TXT").split()
         check(first and int(first[0]) == 0, f"the run with ESC: exit code {first}")
         check(s.exit_code() == 1, f"exit code {s.exit_code()}, expected 1")
-        _, normal, start, ended = states(s)
+        _, normal, start, ended = s.ends()
         check(normal.cells == blank(normal.columns, normal.rows, YELLOW_ON_BLACK) and normal.cursor == (0, 0, True),
               "the normal end is not blank yellow on black, cursor top left:\n" + normal.text())
         message = b"End of keyboard input."
@@ -308,16 +255,16 @@ def own_interpreter():
     redirection and the search for FORMAT as a real COMMAND /C does, and passes FORMAT's exit
     code on (DOSBox's own COMMAND gives 0, and MS-DOS's COMMAND is said to do the same): FORMAT's
     4 brings the format-error warning; the system job's DIR lists the diskette."""
-    s = cases.session("cmdrun", "TOLMERA.COM", comspec="C:\\CMDRUN.COM")
+    s = rig.session("cmdrun", "TOLMERA.COM", comspec="C:\\CMDRUN.COM")
     try:
         s.double("CMDRUN.COM")
         s.write("HELLO.TXT", "hello\r\n")
         s.floppy("A", 1200, files=[s.path("HELLO.TXT")])
         s.floppy("B", 1440)
         s.write("FMTRC.TXT", "4 0")
-        keys = b"D1\r " + b" " + b"E" + cases.ANSWERS + b" " + ESC
+        keys = b"D1\r " + b" " + b"E" + rig.ANSWERS + b" " + ESC
         s.key_file(keys)
-        cases.run_program(s, "TOLMERA.COM", extra_before=["SET PATH=Z:\\;C:\\"])
+        rig.run_program(s, "TOLMERA.COM", extra_before=["SET PATH=Z:\\;C:\\"])
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         log = s.log_lines("FMTLOG.TXT")
         check(len(log) == 2, f"FORMAT ran {len(log)} times: {log}")
@@ -325,10 +272,10 @@ def own_interpreter():
               f"FORMAT's tail, standard output (NUL) or exit code: {log[0]}")
         answers = open(s.path("KELTRO.DAT"), "rb").read()
         check(f"stdin=[{' '.join(f'{b:02X}' for b in answers)}]" in log[0], f"FORMAT did not read the answer file: {log[0]}")
-        memory = cases.memory_run("tolmera", keys, "--comspec", "C:\\CMDRUN.COM", "--code", "4", "--file", "FORMAT.COM")
+        memory = rig.memory_run("tolmera", keys, "--comspec", "C:\\CMDRUN.COM", "--code", "4", "--file", "FORMAT.COM")
         screens = s.key_screens()
-        cases.same_screens(memory["reads"][:5], screens[:5], "key reads up to the warning")
-        check(screens[4].find("WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!") is not None,
+        rig.same_screens(memory["reads"][:5], screens[:5], "key reads up to the warning")
+        check(screens[4].find(rig.WARNING) is not None,
               "no format-error warning after FORMAT's 4:\n" + screens[4].text())
         check(screens[-2].find("HELLO.TXT") == (1, 7), "DIR did not list A: in the system job:\n" + screens[-2].text())
     finally:
@@ -347,15 +294,4 @@ CASES = {
 }
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("cases:", " ".join(CASES), file=sys.stderr)
-        sys.exit(2)
-    if not os.path.isdir(cases.BUILD):
-        print(f"DOS build not found at {cases.BUILD!r}", file=sys.stderr)
-        sys.exit(1)
-    try:
-        CASES[sys.argv[1]]()
-    except AssertionError as e:
-        print(f"FAIL {sys.argv[1]}: {e}", file=sys.stderr)
-        sys.exit(1)
-    print(f"ok {sys.argv[1]}")
+    rig.main(CASES)

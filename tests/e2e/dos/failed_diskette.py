@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """DOSBox: a FORMAT that ends with any code but 0 is a failed diskette.
 
-    failed_diskette.py CASE   (environment as for cases.py)
+    failed_diskette.py CASE   (environment: see rig.py)
 
 tolmera's reformat run in drive B: and its new-diskette run in drive B:, with the interpreter
 double answering 5 (a quick format declined) and 1 (an interpreter that could not run the
@@ -10,12 +10,10 @@ line or the diskette check; the run goes on. Every key read is compared whole wi
 platform's screens for the same keys and codes.
 """
 import os
-import sys
 
 import dosbox
-from cases import ESC, check, memory_run, run_program, same_screens, session
-
-WARNING = "WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!"
+import rig
+from rig import ESC, check, memory_run, run_program, same_screens, session, shows_warning
 
 
 def nonzero_codes_warn():
@@ -32,11 +30,11 @@ def nonzero_codes_warn():
         screens = s.key_screens()
         check(len(screens) >= 13, f"only {len(screens)} key reads")
         reformat = screens[5]
-        check(reformat.find(WARNING) == (12, 7),
+        check(shows_warning(reformat),
               "no format-error warning after the reformat's code 5:\n" + reformat.text())
         check(reformat.find("REMOVE REFORMATTED DISKETTE") is None, reformat.text())
         new_disk = screens[10]
-        check(new_disk.find(WARNING) == (12, 7),
+        check(shows_warning(new_disk),
               "no format-error warning after the new diskette's code 1:\n" + new_disk.text())
         memory = memory_run("tolmera", keys, "--code", "5", "--code", "1", "--code", "0")
         same_screens(memory["reads"], screens, "key reads")
@@ -67,7 +65,7 @@ def format_not_found(comspec):
             check(s.exit_code() == 0, f"exit code {s.exit_code()}")
             screens = s.key_screens()
             for at, what in ((4, "new-diskette run"), (10, "reformat run")):
-                check(len(screens) > at and screens[at].find(WARNING) == (12, 7),
+                check(len(screens) > at and shows_warning(screens[at]),
                       f"no format-error warning in the {what}:\n" + (screens[at].text() if len(screens) > at else ""))
             memory = memory_run("tolmera", keys, "--no-serials", "--comspec", comspec)
             same_screens(memory["reads"], screens, "key reads")
@@ -86,12 +84,4 @@ CASES = {
 }
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("cases:", " ".join(CASES), file=sys.stderr)
-        sys.exit(2)
-    try:
-        CASES[sys.argv[1]]()
-    except AssertionError as e:
-        print(f"FAIL {sys.argv[1]}: {e}", file=sys.stderr)
-        sys.exit(1)
-    print(f"ok {sys.argv[1]}")
+    rig.main(CASES)

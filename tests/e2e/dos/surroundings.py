@@ -3,20 +3,15 @@
 its answer file cannot be opened, a processor or a DOS too old, memory taken by a resident
 child, a child that leaves the cursor on.
 
-    surroundings.py CASE      (environment as for cases.py)
+    surroundings.py CASE      (environment: see rig.py)
 """
 import os
 import re
 import subprocess
-import sys
 
-import cases
 import dosbox
-import edges
-from cases import ESC, check, fail
-from edges import parallel
-
-WARNING = "WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!"
+import rig
+from rig import ESC, check, fail, parallel
 
 
 # ---- the answer file ----------------------------------------------------------------------
@@ -47,29 +42,29 @@ def unopenable_answers(name, make_unopenable):
     be opened. That COMMAND would start FORMAT all the same, with the program's own input
     as FORMAT's: FORMAT would eat the keys meant for the next diskette or wait for ever. The
     command is not started; each diskette gets the format-error warning of an exit code 1."""
-    s = cases.session(f"answers-{name}", "TOLMERA.COM", comspec="Z:\\COMMAND.COM")
+    s = rig.session(f"answers-{name}", "TOLMERA.COM", comspec="Z:\\COMMAND.COM")
     try:
         before, error = make_unopenable(s) or ([], None)
         s.floppy("B", 1440)
         keys = b"D2\r " + b"k" + b" " + b"k" + ESC
         s.key_file(keys)
-        cases.run_program(s, "TOLMERA.COM", extra_before=before)
+        rig.run_program(s, "TOLMERA.COM", extra_before=before)
         check(s.read("FMTLOG.TXT") == b"", f"FORMAT ran: {s.log_lines('FMTLOG.TXT')}")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         if error:
             # Where serials prove nothing the program looks for FORMAT along PATH first, and
             # that search meets the failing drive before the answer file's open does: either
             # way each error is C:'s, answered by the program's handler, and FORMAT never ran.
-            log = edges.trap_log(s)
+            log = s.trap_log()
             check(len(log) >= 2 and all(line in (error, "4E" + error[2:]) for line in log),
                   f"critical errors: {log}, expected {error!r} (or the same for the FORMAT search)")
         screens = s.key_screens()
         check(len(screens) == len(keys), f"{len(screens)} key reads, expected one per key")
         for at in (4, 6):  # the key after each diskette
-            check(screens[at].find(WARNING) == (12, 7), "no format-error warning:\n" + screens[at].text())
-        memory = cases.memory_run("tolmera", keys, "--comspec", "Z:\\COMMAND.COM", "--code", "1", "--code", "1")
-        cases.same_screens(memory["reads"], screens, "key reads")
-        cases.same_screens(memory["bells"], s.bells(), "at the bells")
+            check(rig.shows_warning(screens[at]), "no format-error warning:\n" + screens[at].text())
+        memory = rig.memory_run("tolmera", keys, "--comspec", "Z:\\COMMAND.COM", "--code", "1", "--code", "1")
+        rig.same_screens(memory["reads"], screens, "key reads")
+        rig.same_screens(memory["bells"], s.bells(), "at the bells")
     finally:
         s.close()
 
@@ -99,7 +94,7 @@ NOT_8086 = {0x66, 0x67, 0x64, 0x65, 0x0F, 0x60, 0x61, 0x62, *range(0x68, 0x70), 
 def start_up_code(program):
     """The instructions from the program's first byte up to dos_start_386, the first one the
     processor check lets a 386 reach: [(address, bytes, text)]."""
-    elf = os.path.join(cases.BUILD, program[:-4] + ".elf")
+    elf = os.path.join(rig.BUILD, program[:-4] + ".elf")
     start, end = symbol(elf, "_start"), symbol(elf, "dos_start_386")
     check(start == 0x100, f"{program}: _start at {start:X}h, not at the first byte of the .COM")
     out = subprocess.run(["objdump", "-d", "-M", "i8086", f"--start-address={start}", f"--stop-address={end}", elf],
@@ -117,7 +112,7 @@ def start_up_code(program):
 def processor_check_first():
     """Every program begins with the processor check in 8086 instructions only: nothing an
     8086, 8088 or 286 cannot run comes before it, and it reads FLAGS back (pushf, popf)."""
-    for program in sorted(cases.PROGRAMS.values()):
+    for program in sorted(rig.PROGRAMS.values()):
         code = start_up_code(program)
         bad = [f"{a:X}h: {b.hex(' ')}  {t}" for a, b, t in code if b[0] in NOT_8086]
         check(not bad, f"{program}: instructions before the processor check that an 8086 does not have:\n" +
@@ -135,7 +130,7 @@ OLDER = {
 
 
 def unchanged_screen(s):
-    before, after = edges.states(s)
+    before, after = s.ends()
     check(after.cells == before.cells and after.cursor == before.cursor,
           "the screen changed:\n" + after.text())
 
@@ -150,16 +145,16 @@ def refused(s, program, message):
 def older_processor(name, program):
     found, patched = OLDER[name]
     code = start_up_code(program)
-    data = bytearray(open(os.path.join(cases.BUILD, program), "rb").read())
+    data = bytearray(open(os.path.join(rig.BUILD, program), "rb").read())
     region = bytes(data[:sum(len(b) for _, b, _ in code)])
     check(region.count(found) == 1, f"{program}: {found.hex(' ')} is not once in the start-up code")
     at = region.find(found)
     data[at:at + len(found)] = patched
-    s = cases.session(f"cpu-{name}", program)
+    s = rig.session(f"cpu-{name}", program)
     try:
         s.write("OLD.COM", bytes(data))
         s.key_file(ESC)
-        cases.run_program(s, "OLD.COM", stdout="OUT.TXT", runs=False)
+        rig.run_program(s, "OLD.COM", stdout="OUT.TXT", runs=False)
         refused(s, f"{program} on a {name}", b"This program needs a 386 or later.\r\n")
     finally:
         s.close()
@@ -176,10 +171,10 @@ def on_version(version, program):
     classic = program in ("KELTA35.COM", "KELT525.COM")
     major, minor = (int(x) for x in version.split())
     needed = (3, 10) if classic else (5, 0)
-    s = cases.session(f"ver-{major}-{minor}", program)
+    s = rig.session(f"ver-{major}-{minor}", program)
     try:
         s.key_file(b" G" if classic else ESC)
-        cases.run_program(s, program, extra_before=[f"VER SET {version}"], stdout="OUT.TXT")
+        rig.run_program(s, program, extra_before=[f"VER SET {version}"], stdout="OUT.TXT")
         if (major, minor) < needed:
             refused(s, f"{program} on DOS {major}.{minor:02}",
                     f"This program needs DOS {needed[0]}.{needed[1] // 10} or later.\r\n".encode())
@@ -204,21 +199,21 @@ def child_case(name, leaves, keys, answers=b"", *memory_options):
     the memory platform's, cursor included. answers: what the system job's FORMAT reads from
     the key file after the E (the memory platform's FORMAT reads nothing). Returns the
     session's key-read screens."""
-    s = cases.session(name, "TOLMERA.COM")
+    s = rig.session(name, "TOLMERA.COM")
     try:
         s.write("CMDDO.TXT", leaves)
         s.floppy("B", 1440)
         s.key_file(keys.replace(b"E", b"E" + answers) if answers else keys)
-        cases.run_program(s, "TOLMERA.COM", stdout="OUT.TXT")
+        rig.run_program(s, "TOLMERA.COM", stdout="OUT.TXT")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}; standard output {s.read('OUT.TXT')!r}")
-        memory = cases.memory_run("tolmera", keys, *memory_options)
+        memory = rig.memory_run("tolmera", keys, *memory_options)
         screens = dosbox.key_frames(s.screens(), keys)
-        cases.same_screens(memory["reads"], screens, "key reads")
+        rig.same_screens(memory["reads"], screens, "key reads")
         # The interpreter's runs (I); the FORMAT double of the system job, run directly (F),
         # records its own screens.
         interpreter = [f for f, run in zip(memory["commands"], memory["runs"]) if run[0] == "I"]
-        cases.same_screens(interpreter, dosbox.frames(s.path("CMDSCR.BIN"), "command"), "while a command runs")
-        cases.same_screens(memory["bells"], s.bells(), "at the bells")
+        rig.same_screens(interpreter, dosbox.frames(s.path("CMDSCR.BIN"), "command"), "while a command runs")
+        rig.same_screens(memory["bells"], s.bells(), "at the bells")
         return screens
     finally:
         s.close()
@@ -235,7 +230,7 @@ def reformat_after_resident():
 def cursor_after_child():
     """Commands that leave the cursor on, as a block: the next insert line, the system job's
     listing and the menu after it show the cursor as the program had it."""
-    child_case("cursor", "cursor", b"D2\r" + b"  " + b"E" + b" " + ESC, cases.ANSWERS, "--file", "FORMAT.COM")
+    child_case("cursor", "cursor", b"D2\r" + b"  " + b"E" + b" " + ESC, rig.ANSWERS, "--file", "FORMAT.COM")
 
 
 CASES = {
@@ -248,15 +243,4 @@ CASES = {
 }
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print("cases:", " ".join(CASES), file=sys.stderr)
-        sys.exit(2)
-    if not os.path.isdir(cases.BUILD):
-        print(f"DOS build not found at {cases.BUILD!r}", file=sys.stderr)
-        sys.exit(1)
-    try:
-        CASES[sys.argv[1]]()
-    except AssertionError as e:
-        print(f"FAIL {sys.argv[1]}: {e}", file=sys.stderr)
-        sys.exit(1)
-    print(f"ok {sys.argv[1]}")
+    rig.main(CASES)

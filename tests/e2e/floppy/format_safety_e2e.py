@@ -110,6 +110,19 @@ def case_work_path_too_long_for_the_map(launcher):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
+def refused_system_job(s, listing):
+    """The system job, from the menu, on a drive its FORMAT refuses: FORMAT asks for the
+    diskette and stops there; the listing screen holds the listing's lines and does not call
+    the diskette made; a key brings the menu back."""
+    s.keys("e")
+    s.wait_for("and press ENTER when ready...")
+    s.keys("Enter")
+    s.wait_for(KEY_LINE.strip())
+    expect_screen(s, listing_screen(listing, NOT_MADE))
+    s.keys("k")
+    s.wait_for(MENU)
+
+
 def case_blank_diskette_listing(launcher):
     """The system job without system files on a blank diskette: FORMAT refuses before it
     writes, and the listing of the diskette, which has no file system, is DOS's critical
@@ -117,13 +130,7 @@ def case_blank_diskette_listing(launcher):
     s = Session(launcher, "tolmera")
     try:
         s.wait_for(MENU)
-        s.keys("e")
-        s.wait_for("and press ENTER when ready...")
-        s.keys("Enter")
-        s.wait_for(KEY_LINE.strip())
-        expect_screen(s, listing_screen(["General failure reading drive A", "Abort, Retry, Fail?"], NOT_MADE))
-        s.keys("k")
-        s.wait_for(MENU)
+        refused_system_job(s, ["General failure reading drive A", "Abort, Retry, Fail?"])
     finally:
         s.close()
 
@@ -277,13 +284,7 @@ def case_fifo_in_the_drive(launcher):
         s.wait_for(MENU)
         os.remove(s.image("A"))
         os.mkfifo(s.image("A"))
-        s.keys("e")
-        s.wait_for("and press ENTER when ready...")
-        s.keys("Enter")
-        s.wait_for(KEY_LINE.strip())
-        expect_screen(s, listing_screen(["Not ready reading drive A", "Abort, Retry, Fail?"], NOT_MADE))
-        s.keys("k")
-        s.wait_for(MENU)
+        refused_system_job(s, ["Not ready reading drive A", "Abort, Retry, Fail?"])
     finally:
         s.close()
 
