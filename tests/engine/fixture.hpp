@@ -67,8 +67,8 @@ inline constexpr FormatJob jobs[] = {
 
 inline constexpr MenuEntry reformatEntries[] = {
     {'A', u8"A  =  REFORMAT IN A:"_cp, 20, 10},
-    {'B', u8"B  =  REFORMAT IN B:"_cp, 20, 12},
-    {'E', u8"E  =  REFORMAT IN A:, CHECKED"_cp, 20, 14},
+    {'B', u8"B  =  REFORMAT IN B:"_cp, 20, 11},
+    {'E', u8"E  =  REFORMAT IN A:, CHECKED"_cp, 20, 12},
 };
 
 // C, as in the two-drive product menus, is no way back here: the fixture's own key is X.
@@ -121,6 +121,7 @@ inline constexpr ReformatMenuTable reformatMenu = {
     .jobs = reformatJobs,
 };
 
+// Each retry prompt is as long as the select prompt it is written over.
 inline constexpr Edition edition = {
     .name = u8"fixture"_cp,
     .generation = Generation::Dos5,
@@ -130,7 +131,7 @@ inline constexpr Edition edition = {
     .openingNotice = nullptr,
     .menuTitle = twoDriveMenuTitle,
     .menuEntries = menuEntries,
-    .retryPrompt = u8"Select D, S or G: "_cp,
+    .retryPrompt = u8"Pick one of D, S and G here: "_cp,
     .jobs = jobs,
     .reformatMenu = &reformatMenu,
     .transitions = nullptr,
@@ -204,12 +205,12 @@ inline constexpr Edition classic = {
     .name = u8"fixture-classic"_cp,
     .generation = Generation::Dos31,
     .titleStyle = TitleStyle::Plain,
-    .titleText = u8" FIXTURE  Ver. 0 classic"_cp,
+    .titleText = u8"FIXTURE  Ver. 0 classic"_cp,
     .escExits = false,
     .openingNotice = &notice,
     .menuTitle = twoDriveMenuTitle,
     .menuEntries = classicEntries,
-    .retryPrompt = u8"Select N, S or X: "_cp,
+    .retryPrompt = u8"Pick one of N, S and X here: "_cp,
     .jobs = classicJobs,
     .reformatMenu = nullptr,
     .transitions = nullptr,
