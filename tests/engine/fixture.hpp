@@ -39,8 +39,10 @@ inline constexpr FormatJob jobs[] = {
             .screenColour = newDisksColour,
             .headerLines = {u8"   New diskettes in drive B."_cp, u8"   Insert blank ones."_cp, u8"   Line three."_cp},
             .commandLine = u8"FORMAT B:/U < C:\\KELTRO.DAT > NUL"_cp,
-            .countPrompt = {5, 7, u8"HOW MANY?  "_cp},
-            .insertText = {5, 10, u8"INSERT DISKETTE # "_cp},
+            .countPrompt = {30, 7, u8"HOW MANY DISKETTES?  "_cp},
+            // Long enough to cover the resume line the last warning left on row 10: the
+            // engine writes it over that line without clearing the row first.
+            .insertText = {3, 10, u8"INSERT BLANK DISKETTE NUMBER # "_cp},
             .insertTail = insertTailB,
             .stopHint = formatStopHint,
             .progressText = {5, 10, u8"-   FORMATTING DISKETTE # "_cp},
@@ -175,7 +177,7 @@ inline constexpr FormatJob classicJobs[] = {
             .screenColour = newDisksColour,
             .headerLines = {u8"   Classic new diskettes in A."_cp, u8"   Insert blank ones."_cp, u8"   No checks."_cp},
             .commandLine = u8"FORMAT A: < C:\\KELTRO.DAT > NUL"_cp,
-            .countPrompt = {5, 7, u8"HOW MANY?  "_cp},
+            .countPrompt = {30, 7, u8"HOW MANY DISKETTES?  "_cp},
             .insertText = {5, 10, u8"INSERT DISKETTE # "_cp},
             .insertTail = insertTailA,
             .stopHint = formatStopHint,

@@ -56,7 +56,7 @@ TEST(MainMenu, LettersInEitherCaseStartTheirJobs) {
         ScreenRig rig;
         rig.keys(keys).key(con::keyEsc).key(con::keyEsc);
         rig.runEdition(fixture::edition);
-        EXPECT_EQ(rig.screenAtRead(2).row(7), "    HOW MANY?") << keys;
+        EXPECT_EQ(rig.screenAtRead(2).row(7), placed(engine::findJob(fixture::edition, 'D')->run.countPrompt)) << keys;
     }
     for (const char* keys : {"g", "G"}) {
         ScreenRig rig;
