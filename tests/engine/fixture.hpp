@@ -76,20 +76,21 @@ inline constexpr MenuEntry reformatEntries[] = {
 // C, as in the two-drive product menus, is no way back here: the fixture's own key is X.
 inline constexpr con::Key reformatBackKeys[] = {con::keyEsc, 'X', 'x'};
 
-inline constexpr RunTexts reformatRun(char drive, Text commandLine, Text insertTail, Text progressTail) {
+inline constexpr RunTexts reformatRun(char drive, Text commandLine, Text insertTail, Text progressTail,
+                                      const WarningScreen* warning = &standardWarning) {
     return {
         .drive = drive,
         .screenColour = reformatColour,
-        .headerLines = {u8"   Used diskettes, reformatted."_cp, u8"   Insert a formatted one."_cp, unformatableLine},
+        .headerLines = {u8"   Used diskettes, <CYAN>reformatted<YELLOW>."_cp, u8"   Insert a formatted one."_cp, unformatableLine},
         .commandLine = commandLine,
         .countPrompt = {5, 7, u8"HOW MANY TO REFORMAT?  "_cp},
-        .insertText = {5, 10, u8"INSERT DISKETTE # "_cp},
+        .insertText = {3, 10, u8"INSERT USED DISKETTE NUMBER # "_cp},
         .insertTail = insertTail,
         .stopHint = reformatStopHint,
         .progressText = {5, 10, u8"-   REFORMATTING DISKETTE # "_cp},
         .progressTail = progressTail,
         .runTimeText = reformatRunTime,
-        .errorWarning = &standardWarning,
+        .errorWarning = warning,
         .afterDiskTicks = reformatPause,
         .completeText = {5, 7, u8"REFORMAT RUN DONE."_cp},
     };
@@ -98,7 +99,9 @@ inline constexpr RunTexts reformatRun(char drive, Text commandLine, Text insertT
 inline constexpr ReformatJob reformatJobs[] = {
     {
         .letter = 'A',
-        .run = reformatRun('A', u8"FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL"_cp, insertTailA, progressTailA),
+        // Its own warning, whose first line names a reformat, as some tables give a job.
+        .run = reformatRun('A', u8"FORMAT A:/Q/U < C:\\KELTRO.DAT > NUL"_cp, insertTailA, progressTailA,
+                           &reformatErrorWarning),
         .afterRun = AfterRun::RemoveText,
         .removeText = {24, 10, u8"REMOVE REFORMATTED DISKETTE FROM A:"_cp},
     },
