@@ -105,11 +105,25 @@ TEST(ReformatMenus, KeysChooseAJobTheFallbackOrTheWayBack) {
     const engine::Edition* two = &editions::tolmera;
     const engine::Edition* one = &editions::pyrdex;
     const Case cases[] = {
-        {two, 'C', 0},         {two, 'c', 0},        {two, con::keyEsc, 0}, {two, 'A', 'A'},
-        {two, 'a', 'A'},       {two, 'B', 'B'},      {two, 'b', 'B'},       {two, 'X', 'B'},
-        {two, '1', 'B'},       {two, ' ', 'B'},      {two, con::keyEnter, 'B'}, {two, con::keyF1, 'B'},
-        {one, con::keyEsc, 0}, {one, 'A', 'A'},      {one, 'a', 'A'},       {one, 'C', 'A'},
-        {one, 'c', 'A'},       {one, 'B', 'A'},      {one, con::keyF1, 'A'},
+        {two, 'C', 0},
+        {two, 'c', 0},
+        {two, con::keyEsc, 0},
+        {two, 'A', 'A'},
+        {two, 'a', 'A'},
+        {two, 'B', 'B'},
+        {two, 'b', 'B'},
+        {two, 'X', 'B'},
+        {two, '1', 'B'},
+        {two, ' ', 'B'},
+        {two, con::keyEnter, 'B'},
+        {two, con::keyF1, 'B'},
+        {one, con::keyEsc, 0},
+        {one, 'A', 'A'},
+        {one, 'a', 'A'},
+        {one, 'C', 'A'},
+        {one, 'c', 'A'},
+        {one, 'B', 'A'},
+        {one, con::keyF1, 'A'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edition->name) + ", key " + std::to_string(c.key));
@@ -145,9 +159,12 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
     const char* reformat = "           WARNING! A REFORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!";
     const char* format = "           WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!";
     const Case cases[] = {
-        {&editions::tolmera, 'A', reformat}, {&editions::tolmera, 'B', format},
-        {&editions::keltro, 'A', reformat},  {&editions::keltro, 'B', format},
-        {&editions::varnisk, 'A', reformat}, {&editions::varnisk, 'B', format},
+        {&editions::tolmera, 'A', reformat},
+        {&editions::tolmera, 'B', format},
+        {&editions::keltro, 'A', reformat},
+        {&editions::keltro, 'B', format},
+        {&editions::varnisk, 'A', reformat},
+        {&editions::varnisk, 'B', format},
         {&editions::pyrdex, 'A', format},
     };
     for (const Case& c : cases) {
@@ -184,13 +201,13 @@ TEST(KeltroEffects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
     };
     const std::vector<uint32_t> none;
     const Case cases[] = {
-        {"G\x1b", none},                                          // the reformat menu alone
-        {"D0\r", std::vector<uint32_t>(12, 1)},                   // middleOut
+        {"G\x1b", none},                         // the reformat menu alone
+        {"D0\r", std::vector<uint32_t>(12, 1)},  // middleOut
         {"A\r", std::vector<uint32_t>(12, 1)},
-        {"GA0\r", std::vector<uint32_t>(20, 2)},                  // centreOpen
-        {"GX\x1b", std::vector<uint32_t>(20, 2)},                 // the fallback, its count empty
-        {"GB1\r\x1b", std::vector<uint32_t>(20, 2)},              // ESC at the insert line
-        {"Fx", std::vector<uint32_t>(7, 2)},                      // blinds
+        {"GA0\r", std::vector<uint32_t>(20, 2)},      // centreOpen
+        {"GX\x1b", std::vector<uint32_t>(20, 2)},     // the fallback, its count empty
+        {"GB1\r\x1b", std::vector<uint32_t>(20, 2)},  // ESC at the insert line
+        {"Fx", std::vector<uint32_t>(7, 2)},          // blinds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
