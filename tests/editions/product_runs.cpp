@@ -11,7 +11,9 @@
 #include "engine/texts.hpp"
 #include "tests/support/pictures/menus.hpp"
 #include "tests/support/pictures/shared.hpp"
+#include "tests/editions/cases.hpp"
 #include "tests/support/screen_rig.hpp"
+#include "tests/support/serial_verdicts.hpp"
 
 namespace screentest {
 namespace {
@@ -270,6 +272,31 @@ TEST(KeltroEffects, TheExitClosesTheMenuFromTheEdgesFirst) {
     EXPECT_TRUE(end.cursorVisible);
     EXPECT_EQ(end.cursorColumn, 1);
     EXPECT_EQ(end.cursorRow, 1);
+}
+
+// The engine writes the next insert line and stop hint over what a warning's resume lines left
+// on rows 10 and 12, without clearing the rows: every judged job's texts must be long enough
+// to cover them, so that nothing of the warning stays behind.
+TEST(ResumeLines, TheNextInsertLineAndStopHintCoverThem) {
+    std::vector<const engine::Edition*> judged;
+    for (const tables::EditionCase& c : tables::allEditions)
+        if (c.edition->generation == engine::Generation::Dos5) judged.push_back(c.edition);
+    for (const verdicts::CountedJob& job : verdicts::countedJobs(judged)) {
+        SCOPED_TRACE(job.name);
+        ScreenRig rig;
+        rig.keys(job.start).keys("2\r ").keys("k").key(con::keyEsc).key(con::keyEsc);
+        rig.os().exitCodes({4});
+        rig.runEdition(*job.edition);
+        // Reads: the start keys, the count and Enter, the first insert key, the warning's key;
+        // the next one is the second insert line's.
+        const mem::Screen& next = rig.screenAtRead(static_cast<int>(job.start.size()) + 5);
+        // The stop hint begins with its colour tag, which shows as nothing.
+        std::string hint = mem::fromCp437(job.run->stopHint.text);
+        if (hint.starts_with("<")) hint.erase(0, hint.find('>') + 1);
+        const std::string insertRow = placed(job.run->insertText, "2" + mem::fromCp437(job.run->insertTail));
+        const std::string hintRow = std::string(job.run->stopHint.column - 1u, ' ') + hint;
+        EXPECT_SCREEN(next, withRow(withRow("\n", 10, insertRow), 12, hintRow));
+    }
 }
 
 }  // namespace
