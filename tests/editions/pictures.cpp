@@ -49,6 +49,14 @@ TEST_P(EditionPictures, MainMenuIsItsPicture) {
     EXPECT_SCREEN(rig.screenAtRead(menuRead), picture);
 }
 
+// The colours of a product menu: entries, frame and shadow where the picture puts them.
+TEST(MenuColours, TolmerasMenuIsInItsColours) {
+    ScreenRig rig;
+    rig.key(con::keyEsc);
+    rig.runEdition(editions::tolmera);
+    EXPECT_COLOURS(rig.screenAtRead(1), legend, menuColours);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, EditionPictures, ::testing::ValuesIn(allEditions), tables::EditionLabel());
 
 }  // namespace

@@ -2,7 +2,7 @@
 // runs call them: on a screen just plain-cleared, in the run's colour.
 #include <gtest/gtest.h>
 
-#include "tests/support/pictures/menus.hpp"
+#include "tests/support/pictures/shared.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {

@@ -1,10 +1,9 @@
-// Which diskettes count as formatted in the DOS 5 editions: those whose FORMAT ended with code
-// 0. Any other code (1 from an interpreter that could not start, 3 from a break, 4 from an
-// error, 5 from a FORMAT that declined, 255, a child that could not even be started) brings the
-// job's warning; the diskette counts and the run goes on. The classic editions test no code.
+// Which diskettes count as formatted in a DOS 5 table: those whose FORMAT ended with code 0.
+// Any other code (1 from an interpreter that could not start, 3 from a break, 4 from an error,
+// 5 from a FORMAT that declined, 255, a child that could not even be started) brings the job's
+// warning; the diskette counts and the run goes on. A classic table tests no code.
 #include <gtest/gtest.h>
 
-#include "editions/editions.hpp"
 #include "engine/texts.hpp"
 #include "tests/engine/fixture.hpp"
 #include "tests/support/screen_rig.hpp"
@@ -97,7 +96,7 @@ TEST(FailedDiskette, ZeroFromAFormatThatNeverRanWarnsToo) {
         ScreenRig rig;
         rig.keys(c.keys).keys("k").key(con::keyEsc);
         rig.os().replyWithoutFormat(0);
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         const mem::Screen& warning = rig.screenAtRead(c.warningRead);
         EXPECT_SCREEN(warning, standardWarningScreen);
         EXPECT_COLOURS(warning, legend, recoloured(standardWarningColours, 'C', c.warningColour));
@@ -106,15 +105,15 @@ TEST(FailedDiskette, ZeroFromAFormatThatNeverRanWarnsToo) {
     }
 }
 
-TEST(FailedDiskette, ClassicEditionsEndEveryDisketteWithTheDoneLine) {
+TEST(FailedDiskette, AClassicTableEndsEveryDisketteWithTheDoneLine) {
     for (int code : {0, 1, 3, 4, 5, 255, -1}) {
         SCOPED_TRACE("exit code " + std::to_string(code));
         ScreenRig rig;
-        rig.keys("x").keys("B1\r ").keys("g");
+        rig.keys("x").keys("N1\r ").keys("x");
         rig.os().exitCodes({code});
-        EXPECT_EQ(rig.runEdition(editions::keltroClassicA35), 0);
+        EXPECT_EQ(rig.runEdition(fixture::classic), 0);
         const mem::Screen& done = rig.screenAtPause(1);
-        EXPECT_SCREEN(done, withRow("\n", 10, "                   - DONE -  REMOVE FORMATTED DISKETTE FROM B:"));
+        EXPECT_SCREEN(done, withRow("\n", 10, "                   - DONE -  REMOVE FORMATTED DISKETTE FROM A:"));
         EXPECT_COLOURS(done, legend, colourMap('g', {{10, 20, 62, 'C'}}));
         EXPECT_EQ(rig.os().queriedDrives(), "");
         EXPECT_EQ(rig.unusedKeys(), 0u);

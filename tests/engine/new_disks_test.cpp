@@ -2,52 +2,51 @@
 // cursor and the pauses.
 #include <gtest/gtest.h>
 
-#include "editions/editions.hpp"
 #include "engine/texts.hpp"
 #include "tests/engine/fixture.hpp"
-#include "tests/support/pictures/menus.hpp"
+#include "tests/engine/pictures.hpp"
+#include "tests/support/pictures/shared.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
 namespace {
 
-const engine::FormatJob& tolmeraJob(char letter) { return *engine::findJob(editions::tolmera, letter); }
 const engine::FormatJob& fixtureJobD() { return *engine::findJob(fixture::edition, 'D'); }
 
 TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
     ScreenRig rig;
     rig.keys("D2\r").keys("x").key(con::keyEsc);
-    rig.runEdition(editions::tolmera);
+    rig.runEdition(fixture::edition);
 
     // Cleared cyan on black, row 1 blank, the header, the prompt with the cursor after it.
     const mem::Screen& prompt = rig.screenAtRead(2);
     EXPECT_SCREEN(prompt, R"(
 
-              This file formats and checks new disks ** AT 720K.**.
-          Insert a blank unformatted Low Density floppy in drive [ B ].
-               The system will NOT be installed on this diskette.
+   New diskettes in drive B.
+   Insert blank ones.
+   Line three.
 
 
-               HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?
+                             HOW MANY DISKETTES?
 )");
     EXPECT_COLOURS(prompt, legend, colourMap('C'));
     EXPECT_TRUE(prompt.cursorVisible);
-    EXPECT_EQ(prompt.cursorColumn, 67);
+    EXPECT_EQ(prompt.cursorColumn, 51);
     EXPECT_EQ(prompt.cursorRow, 7);
 
     // The answer stays; the insert line and the red stop hint below it.
     const mem::Screen& insert = rig.screenAtRead(4);
     EXPECT_SCREEN(insert, R"(
 
-              This file formats and checks new disks ** AT 720K.**.
-          Insert a blank unformatted Low Density floppy in drive [ B ].
-               The system will NOT be installed on this diskette.
+   New diskettes in drive B.
+   Insert blank ones.
+   Line three.
 
 
-               HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?  2
+                             HOW MANY DISKETTES?  2
 
 
-        INSERT 720K DISKETTE # 1 IN B: and PRESS ANY KEY TO BEGIN FORMAT.
+  INSERT BLANK DISKETTE NUMBER # 1 IN B: and PRESS ANY KEY TO BEGIN FORMAT.
 
                     ( Or press ESC to stop the format run )
 )");
@@ -66,13 +65,13 @@ TEST(NewDisksScreens, CountPromptInsertLineAndProgress) {
 
 
 
-           -   NOW FORMATTING 720K DISKETTE # 1 OF 2 ON DRIVE B:   -
+    -   FORMATTING DISKETTE # 1 OF 2 ON DRIVE B:   -
 
-                       Approx. Run Time:  1 Min. 30 Sec.
+    About a minute.
 )");
     EXPECT_FALSE(progress.cursorVisible);
     // The run's colour on the plain-cleared screen: cyan text, grey blanks.
-    EXPECT_EQ(progress.attrAt(12, 10), con::attribute(3, 0));
+    EXPECT_EQ(progress.attrAt(5, 10), con::attribute(3, 0));
     EXPECT_EQ(progress.attrAt(1, 10), con::attribute(7, 0));
 }
 
@@ -80,7 +79,7 @@ TEST(NewDisksScreens, FormatErrorWarningAndResumeLines) {
     ScreenRig rig;
     rig.keys("D2\rx").keys("k").key(con::keyEsc);
     rig.os().exitCodes({4});
-    rig.runEdition(editions::tolmera);
+    rig.runEdition(fixture::edition);
     const mem::Screen& warning = rig.screenAtRead(5);
     EXPECT_SCREEN(warning, standardWarningScreen);
     EXPECT_COLOURS(warning, legend, standardWarningColours);
@@ -99,7 +98,7 @@ TEST(NewDisksScreens, FormatErrorWarningAndResumeLines) {
 
 
 
-        INSERT 720K DISKETTE # 2 IN B: and PRESS ANY KEY TO BEGIN FORMAT.
+  INSERT BLANK DISKETTE NUMBER # 2 IN B: and PRESS ANY KEY TO BEGIN FORMAT.
 
                     ( Or press ESC to stop the format run )
 )");
@@ -109,7 +108,7 @@ TEST(NewDisksScreens, DisketteWarningComposeRemovalAndCompletion) {
     ScreenRig rig;
     rig.keys("D2\rx").keys("k").keys("y").key(con::keyEsc);
     rig.os().driveAnswers({false, true});
-    rig.runEdition(editions::tolmera);
+    rig.runEdition(fixture::edition);
     const mem::Screen& warning = rig.screenAtRead(5);
     EXPECT_SCREEN(warning, R"(
 
@@ -173,12 +172,13 @@ gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg
 
 
 
-                      720K DISKETTE FORMAT RUN NOW COMPLETE.
+    NEW DISKETTES DONE.
 )");
-    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 55, 36}));
+    EXPECT_EQ(rig.terminal().pauses(),
+              (std::vector<uint32_t>{fixture::newDiskPause, fixture::newDiskPause, engine::completePauseTicks}));
     EXPECT_EQ(rig.os().queriedDrives(), "BB");
     // Back at the menu, drawn afresh.
-    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), fixtureMenu);
 }
 
 // The progress line of every command, as text.
@@ -203,14 +203,14 @@ TEST(NewDisksCount, AnswersConvertToSixteenBitCountsShownAsTyped) {
         SCOPED_TRACE(std::string("answer '") + c.typed + "'");
         ScreenRig rig;
         rig.keys("D").keys(answer(c.typed)).keys(std::string(static_cast<size_t>(c.diskettes), ' ')).key(con::keyEsc);
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         EXPECT_EQ(rig.commands(), c.diskettes);
         EXPECT_EQ(rig.unusedKeys(), 0u);
         for (int n = 1; n <= rig.commands(); ++n)
-            EXPECT_EQ(rig.screenAtCommand(n).row(10), "           -   NOW FORMATTING 720K DISKETTE # " + std::to_string(n) +
-                                                          " OF " + c.shownCount + " ON DRIVE B:   -");
+            EXPECT_EQ(rig.screenAtCommand(n).row(10), "    -   FORMATTING DISKETTE # " + std::to_string(n) + " OF " +
+                                                          c.shownCount + " ON DRIVE B:   -");
         // However the run ended, the menu is drawn afresh.
-        EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+        EXPECT_SCREEN(rig.screenAtRead(rig.reads()), fixtureMenu);
         if (c.diskettes == 0) {
             EXPECT_TRUE(rig.terminal().pauses().empty());
             EXPECT_EQ(rig.os().queriedDrives(), "");
@@ -224,52 +224,52 @@ TEST(NewDisksCount, TheAnswerHoldsSixtyFiveCharacters) {
     ScreenRig rig;
     const std::string typed = "1" + std::string(69, 'x');
     rig.keys("D").keys(answer(typed)).keys(" ").key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
-    // At Enter: the prompt fills row 7 to column 66, the echo goes on from column 67 and
+    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
+    // At Enter: the prompt fills row 7 to column 50, the echo goes on from column 51 and
     // wraps onto row 8.
     const mem::Screen& full = rig.screenAtRead(1 + 70 + 1);
-    EXPECT_EQ(full.row(7), "               HOW MANY DISKETTES OF 720K DO YOU WISH TO FORMAT?  1" + std::string(13, 'x'));
-    EXPECT_EQ(full.row(8), std::string(51, 'x'));
+    EXPECT_EQ(full.row(7), "                             HOW MANY DISKETTES?  1" + std::string(29, 'x'));
+    EXPECT_EQ(full.row(8), std::string(35, 'x'));
     ASSERT_EQ(rig.commands(), 1);
     const mem::Screen& progress = rig.screenAtCommand(1);
     EXPECT_EQ(progress.row(10) + progress.row(11),
-              "           -   NOW FORMATTING 720K DISKETTE # 1 OF 1" + std::string(64, 'x') + " ON DRIVE B:   -");
+              "    -   FORMATTING DISKETTE # 1 OF 1" + std::string(64, 'x') + " ON DRIVE B:   -");
     EXPECT_EQ(rig.unusedKeys(), 0u);
 }
 
 TEST(NewDisksCount, EscAtTheCountPromptFormatsNothing) {
     ScreenRig rig;
     rig.keys("D12").key(con::keyEsc).key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
     EXPECT_EQ(rig.commands(), 0);
-    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), fixtureMenu);
 }
 
 TEST(NewDisksCount, ThousandsAreGroupedInTheNumberButTheCountStaysAsTyped) {
     ScreenRig rig;
     rig.keys("D").keys(answer("1,200")).keys(std::string(1200, ' ')).key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
     ASSERT_EQ(rig.commands(), 1200);
     // Reads: D, five characters and Enter, then one insert key per diskette.
     EXPECT_EQ(rig.screenAtRead(7 + 1000).row(10),
-              "        INSERT 720K DISKETTE # 1,000 IN B: and PRESS ANY KEY TO BEGIN FORMAT.");
+              "  INSERT BLANK DISKETTE NUMBER # 1,000 IN B: and PRESS ANY KEY TO BEGIN FORMAT.");
     EXPECT_EQ(rig.screenAtRead(7 + 999).row(10),
-              "        INSERT 720K DISKETTE # 999 IN B: and PRESS ANY KEY TO BEGIN FORMAT.");
+              "  INSERT BLANK DISKETTE NUMBER # 999 IN B: and PRESS ANY KEY TO BEGIN FORMAT.");
     const std::vector<std::string> lines = progressLines(rig);
     for (size_t n = 0; n < lines.size(); ++n) {
         ASSERT_NE(lines[n].find(" OF 1,200 ON DRIVE B:"), std::string::npos) << lines[n];
     }
-    EXPECT_EQ(lines[1199], "           -   NOW FORMATTING 720K DISKETTE # 1,200 OF 1,200 ON DRIVE B:   -");
+    EXPECT_EQ(lines[1199], "    -   FORMATTING DISKETTE # 1,200 OF 1,200 ON DRIVE B:   -");
 }
 
 TEST(NewDisksCount, AColourTagInTheAnswerColoursTheProgressLine) {
     ScreenRig rig;
     rig.keys("D").keys(answer("1<RED>")).keys(" ").key(con::keyEsc);
-    rig.runEdition(editions::tolmera);
+    rig.runEdition(fixture::edition);
     const mem::Screen& progress = rig.screenAtCommand(1);
-    EXPECT_EQ(progress.row(10), "           -   NOW FORMATTING 720K DISKETTE # 1 OF 1 ON DRIVE B:   -");
-    EXPECT_EQ(progress.attrAt(12, 10), con::attribute(3, 0));  // before the tag: the run's cyan
-    EXPECT_EQ(progress.attrAt(65, 10), con::attribute(4, 0));  // the tail after it: red
+    EXPECT_EQ(progress.row(10), "    -   FORMATTING DISKETTE # 1 OF 1 ON DRIVE B:   -");
+    EXPECT_EQ(progress.attrAt(5, 10), con::attribute(3, 0));   // before the tag: the run's cyan
+    EXPECT_EQ(progress.attrAt(38, 10), con::attribute(4, 0));  // the tail after it: red
 }
 
 TEST(NewDisksStop, EscAtAnInsertLineEndsTheRunAtOnce) {
@@ -316,11 +316,11 @@ TEST(NewDisksVerdict, CodeZeroChecksTheDisketteAndEveryOtherCodeWarns) {
         rig.key(con::keyEsc);
         rig.os().exitCodes({c.exitCode});
         rig.os().driveAnswers({c.ready});
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         EXPECT_EQ(rig.os().queriedDrives(), c.queried);
         EXPECT_EQ(rig.screenAtPause(1).row(10), c.row10);
         EXPECT_EQ(rig.terminal().pauses(),
-                  (std::vector<uint32_t>{tolmeraJob('D').run.afterDiskTicks, engine::completePauseTicks}));
+                  (std::vector<uint32_t>{fixture::newDiskPause, engine::completePauseTicks}));
         EXPECT_EQ(rig.unusedKeys(), 0u);
     }
 }
@@ -328,14 +328,14 @@ TEST(NewDisksVerdict, CodeZeroChecksTheDisketteAndEveryOtherCodeWarns) {
 TEST(NewDisksTypeAhead, AKeyTypedDuringFormatAnswersTheNextInsertLine) {
     ScreenRig rig;
     rig.keys("D3\r ").typedDuringCommand(" ").typedDuringCommand({con::keyEsc}).key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
     // The space typed during the first FORMAT starts the second; ESC typed during the second
     // ends the run before the third.
     EXPECT_EQ(rig.commands(), 2);
     EXPECT_NE(rig.screenAtRead(5).label.find("typed ahead"), std::string::npos);
     EXPECT_NE(rig.screenAtRead(6).label.find("typed ahead"), std::string::npos);
     EXPECT_EQ(rig.reads(), 7);
-    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), tolmeraMenu);
+    EXPECT_SCREEN(rig.screenAtRead(rig.reads()), fixtureMenu);
 }
 
 TEST(NewDisksTypeAhead, EveryKeyWaitDiscardsWhatWasTypedDuringFormat) {
@@ -401,19 +401,20 @@ TEST(NewDisksCommand, TheLineGoesToTheInterpreterUnchanged) {
 }
 
 TEST(NewDisksClassic, EveryDisketteEndsWithTheDoneLineWhateverTheExitCode) {
-    const engine::Edition& classic = editions::keltroClassicA35;
+    const engine::Edition& classic = fixture::classic;
     for (int exitCode : {0, 4, 1}) {
         SCOPED_TRACE(exitCode);
         ScreenRig rig;
-        rig.keys("x").keys("B2\r  ").keys("g");
+        rig.keys("x").keys("N2\r  ").keys("x");
         rig.os().exitCodes({exitCode, exitCode});
         EXPECT_EQ(rig.runEdition(classic), 0);
         EXPECT_EQ(rig.commands(), 2);
         EXPECT_EQ(rig.os().queriedDrives(), "");
         for (int n = 1; n <= 2; ++n)
-            EXPECT_EQ(rig.screenAtPause(n).row(10), "                   - DONE -  REMOVE FORMATTED DISKETTE FROM B:");
-        EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{55, 55, 36}));
-        EXPECT_EQ(rig.os().runs()[0].text, engine::findJob(classic, 'B')->run.commandLine);
+            EXPECT_EQ(rig.screenAtPause(n).row(10), "                   - DONE -  REMOVE FORMATTED DISKETTE FROM A:");
+        EXPECT_EQ(rig.terminal().pauses(),
+                  (std::vector<uint32_t>{fixture::classicPause, fixture::classicPause, engine::completePauseTicks}));
+        EXPECT_EQ(rig.os().runs()[0].text, engine::findJob(classic, 'N')->run.commandLine);
         EXPECT_EQ(rig.terminal().discardedKeys(), 0);
     }
 }

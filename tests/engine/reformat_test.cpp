@@ -1,12 +1,13 @@
 // The reformat menu over the saved main menu, its keys, the reformat run and its differences
-// from the new-diskette run, keltro's effects, and the saved screen's memory.
+// from the new-diskette run, the effects of a table that has them, and the saved screen's
+// memory; on the fixture's reformat menu.
 #include <gtest/gtest.h>
 #include <string.h>
 
-#include "editions/editions.hpp"
 #include "engine/texts.hpp"
 #include "tests/engine/fixture.hpp"
-#include "tests/support/pictures/menus.hpp"
+#include "tests/engine/pictures.hpp"
+#include "tests/support/pictures/shared.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
@@ -21,61 +22,11 @@ const engine::ReformatJob& reformatJob(const engine::Edition& edition, char lett
 TEST(ReformatMenu, OpensOverTheMainMenuAndRestoresItByteForByte) {
     ScreenRig rig;
     rig.keys("xG").key(con::keyEsc).key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
+    // Over the main menu as it stood, the retry prompt of the wrong key included.
     const mem::Screen& menu = rig.screenAtRead(3);
-    EXPECT_SCREEN(menu, R"(
- TOLMERA  Ver. 1.0
-
-               ╔═══════════════════════════════════════════════╗
-               ║ ┌───────────────────────────────────────────┐ ║──┐
-               ║ │    ■ ■ ■   A: & B: FORMAT MENU   ■ ■ ■    │ ║  │
-            ╔═════════════════════════════════════════════════════╗
-            ║ ┌─────────────────────────────────────────────────┐ ║──┐
-            ║ │   ■ ■ ■    R E F O R M A T   M E N U    ■ ■ ■   │ ║  │
-            ║ │                                                 │ ║  │
-            ║ │    A  =  REFORMAT ANY DENSITY  5 ¼  DISKETTE    │ ║  │
-            ║ │                                                 │ ║  │
-            ║ │    B  =  REFORMAT ANY DENSITY  3 ½  DISKETTE    │ ║  │
-            ║ │                                                 │ ║  │
-            ║ └─────────────────────────────────────────────────┘ ║  │
-            ╚═════════════════════════════════════════════════════╝  │
-               └─────────────────────────────────────────────────────┘
-               ║ │      F = DRIVE A: SYSTEM DISK 360 KB.     │ ║  │
-               ║ │                                           │ ║  │
-               ║ │      G = REFORMAT USED FLOPPYS            │ ║  │
-               ║ └───────────────────────────────────────────┘ ║  │
-               ╚═══════════════════════════════════════════════╝  │
-                  └───────────────────────────────────────────────┘
-    To Exit
-   Press ESC               Select Letter From A thru G:
-)");
-    EXPECT_COLOURS(menu, legend, R"(
-cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
-bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbpppppppppppppppppppppppppppppppppppppppppppppppppbbbbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbpprrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrppkkkbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbpprrrrtttttttttttttttttttttttttttttttttttttrrrrppkkkbbbbbbbbbbbbb
-bbbbbbbbbbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnbbbbbbbbbbbbb
-bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
-bbbbbbbbbbbbnnooooBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBoooonnkkkbbbbbbbbbb
-bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
-bbbbbbbbbbbbnnooooopppppppppppppppppppppppppppppppppppppppppooooonnkkkbbbbbbbbbb
-bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
-bbbbbbbbbbbbnnooooopppppppppppppppppppppppppppppppppppppppppooooonnkkkbbbbbbbbbb
-bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
-bbbbbbbbbbbbnnooooooooooooooooooooooooooooooooooooooooooooooooooonnkkkbbbbbbbbbb
-bbbbbbbbbbbbnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnkkkbbbbbbbbbb
-bbbbbbbbbbbbbbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbbbbbbbbb
-bbbbbbbbbbbbbbbpprrrrrrwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwrrrrrppkkkbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbpprrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrppkkkbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbpprrrrrrwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwrrrrrppkkkbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbpprrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrppkkkbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbpppppppppppppppppppppppppppppppppppppppppppppppppkkkbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbbbbkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkbbbbbbbbbbbbb
-bbbhhhhhhhhbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
-bbhhhhhhhhhhbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
-bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
-)");
+    EXPECT_SCREEN(menu, withRow(fixtureReformatMenu, 24, fixtureRetryRow));
+    EXPECT_COLOURS(menu, legend, fixtureReformatMenuColours);
     EXPECT_FALSE(menu.cursorVisible);
     // ESC: the main menu as it was when G was pressed, retry prompt included, and its next
     // key is read at once.
@@ -106,14 +57,13 @@ TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
         con::Key key;
         char job;  // 0: back to the main menu
     };
-    const engine::Edition* two = &editions::tolmera;
-    const engine::Edition* one = &editions::pyrdex;
+    // The table's back keys are ESC, X and x; its fallback is B; C is nothing of its own.
+    const engine::Edition* e = &fixture::edition;
     const Case cases[] = {
-        {two, 'C', 0},         {two, 'c', 0},        {two, con::keyEsc, 0}, {two, 'A', 'A'},
-        {two, 'a', 'A'},       {two, 'B', 'B'},      {two, 'b', 'B'},       {two, 'X', 'B'},
-        {two, '1', 'B'},       {two, ' ', 'B'},      {two, con::keyEnter, 'B'}, {two, con::keyF1, 'B'},
-        {one, con::keyEsc, 0}, {one, 'A', 'A'},      {one, 'a', 'A'},       {one, 'C', 'A'},
-        {one, 'c', 'A'},       {one, 'B', 'A'},      {one, con::keyF1, 'A'},
+        {e, 'X', 0},         {e, 'x', 0},   {e, con::keyEsc, 0}, {e, 'A', 'A'},   {e, 'a', 'A'},
+        {e, 'B', 'B'},       {e, 'b', 'B'}, {e, 'E', 'E'},       {e, 'e', 'E'},   {e, 'C', 'B'},
+        {e, 'c', 'B'},       {e, '1', 'B'}, {e, ' ', 'B'},       {e, con::keyEnter, 'B'},
+        {e, con::keyF1, 'B'}, {e, con::keyUp, 'B'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edition->name) + ", key " + std::to_string(c.key));
@@ -143,25 +93,26 @@ TEST(ReformatMenu, KeysChooseAJobTheFallbackOrTheWayBack) {
 TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
     ScreenRig rig;
     rig.keys("GA2\r").keys(" ").keys(" ").key(con::keyEsc);
-    rig.runEdition(editions::tolmera);
-    const engine::ReformatJob& job = reformatJob(editions::tolmera, 'A');
+    rig.runEdition(fixture::edition);
+    const engine::ReformatJob& job = reformatJob(fixture::edition, 'A');
 
+    // Yellow on black, the header's tagged words in cyan.
     const mem::Screen& prompt = rig.screenAtRead(3);
     EXPECT_SCREEN(prompt, R"(
 
-            This proceedure REFORMATS USED DISKS at 360K or 1.2 Meg.
-       Insert a previously formatted either density floppy in drive [ A ].
+   Used diskettes, reformatted.
+   Insert a formatted one.
               For increased speed, the disks are not unformatable.
 
 
-              HOW MANY 5¼ inch DISKETTES DO YOU WISH TO REFORMAT?
+    HOW MANY TO REFORMAT?
 )");
-    EXPECT_EQ(prompt.colourRow(2, legend), std::string(28, 'Y') + std::string(21, 'C') + std::string(31, 'Y'));
+    EXPECT_EQ(prompt.colourRow(2, legend), std::string(19, 'Y') + std::string(11, 'C') + std::string(50, 'Y'));
     EXPECT_EQ(prompt.colourRow(7, legend), std::string(80, 'Y'));
     EXPECT_TRUE(prompt.cursorVisible);
 
     const mem::Screen& insert = rig.screenAtRead(5);
-    EXPECT_EQ(insert.row(10), "         INSERT 5¼ DISKETTE # 1 IN A: and PRESS ANY KEY TO BEGIN FORMAT.");
+    EXPECT_EQ(insert.row(10), "  INSERT USED DISKETTE NUMBER # 1 IN A: and PRESS ANY KEY TO BEGIN FORMAT.");
     EXPECT_EQ(insert.row(12), "                   ( Or press ESC to stop the reformat run )");
     EXPECT_EQ(insert.attrAt(20, 12), con::attribute(4, 0));
     EXPECT_FALSE(insert.cursorVisible);
@@ -179,11 +130,11 @@ TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
 
 
 
-            -   NOW REFORMATTING 5¼ DISKETTE # 1 OF 2 ON DRIVE A:   -
+    -   REFORMATTING DISKETTE # 1 OF 2 ON DRIVE A:   -
 
                           Approx. Run Time:  4 Seconds.
 )");
-    EXPECT_EQ(rig.screenAtCommand(1).attrAt(13, 10), con::attribute(14, 0));
+    EXPECT_EQ(rig.screenAtCommand(1).attrAt(5, 10), con::attribute(14, 0));
     EXPECT_EQ(rig.os().runs()[0].path, comspec);
     EXPECT_EQ(rig.os().runs()[0].text, job.run.commandLine);
     EXPECT_SCREEN(rig.screenAtPause(1), R"(
@@ -205,9 +156,10 @@ TEST(ReformatRun, ChecksTheDriveFormatsAndRemovesInYellow) {
 
 
 
-                      5¼ DISKETTE REFORMAT RUN NOW COMPLETE.
+    REFORMAT RUN DONE.
 )");
-    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36, 36}));
+    EXPECT_EQ(rig.terminal().pauses(),
+              (std::vector<uint32_t>{fixture::reformatPause, fixture::reformatPause, engine::completePauseTicks}));
     EXPECT_EQ(rig.terminal().bells(), 3);
     // Then the saved main menu, cursor still hidden.
     EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
@@ -219,7 +171,7 @@ TEST(ReformatRun, ADriveNotReadyIsToldOnceAndFormatRunsAnyway) {
     // A key typed during the first FORMAT does not answer the second drive check.
     rig.keys("GB2\r ").typedDuringCommand("q").keys("k").key(con::keyEsc);
     rig.os().driveAnswers({true, false});
-    rig.runEdition(editions::tolmera);
+    rig.runEdition(fixture::edition);
     // Reads: G, B, 2, Enter, the first insert key, the second (typed ahead), the not-ready key.
     const mem::Screen& waiting = rig.screenAtRead(7);
     EXPECT_SCREEN(waiting, notReadyB);
@@ -244,7 +196,7 @@ TEST(ReformatRun, TheWaitAtANotReadyDriveDiscardsTypedAheadKeys) {
     EXPECT_EQ(rig.unusedKeys(), 0u);
 }
 
-TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
+TEST(ReformatRun, EachJobWarnsWithItsOwnScreenInTheRunsYellow) {
     struct Case {
         const engine::Edition* edition;
         char job;
@@ -252,11 +204,12 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
     };
     const char* reformat = "           WARNING! A REFORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!";
     const char* format = "           WARNING! A FORMAT ERROR HAS OCCURRED WITH THIS DISKETTE!";
+    // The fixture's job A has the warning that names a reformat; B and E the standard one.
     const Case cases[] = {
-        {&editions::tolmera, 'A', reformat}, {&editions::tolmera, 'B', format},
-        {&editions::keltro, 'A', reformat},  {&editions::keltro, 'B', format},
-        {&editions::varnisk, 'A', reformat}, {&editions::varnisk, 'B', format},
-        {&editions::pyrdex, 'A', format},
+        {&fixture::edition, 'A', reformat},
+        {&fixture::edition, 'B', format},
+        {&fixture::edition, 'E', format},
+        {&fixture::animated, 'A', reformat},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edition->name) + " " + c.job);
@@ -277,7 +230,7 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
         const size_t length = strlen(c.firstLine);
         EXPECT_COLOURS(warning, legend,
                        withRow(colours, 7, std::string(10, 'g') + std::string(length - 10, 'R') + std::string(80 - length, 'g')));
-        // keltro's effect pauses come first; then the pause after the diskette, then the last.
+        // The effect's pauses come first; then the pause after the diskette, then the last.
         const mem::Screen& resumed = rig.screenAtPause(rig.terminal().count(mem::Moment::Pause) - 1);
         EXPECT_SCREEN(resumed, resumeLines);
         // A format error needs no removal line and no diskette check.
@@ -288,29 +241,29 @@ TEST(ReformatRun, FirstWarningLineNamesAReformatOnlyInJobAOfTwoDriveEditions) {
 // However the reformat menu is left, the main menu's colours are set again before it comes
 // back: a wrong key there writes its retry prompt and hints on blue, not on the run's black.
 TEST(ReformatMenu, AWrongKeyAfterwardsWritesThePromptInTheMenuColours) {
-    for (const char* keys : {"GB1\r ", "GB0\r", "G\x1b", "Gc", "GA1\r\x1b"}) {
+    for (const char* keys : {"GB1\r ", "GB0\r", "G\x1b", "Gx", "GA1\r\x1b", "GE1\r "}) {
         SCOPED_TRACE(keys);
         ScreenRig rig;
         rig.keys(keys).keys("x").key(con::keyEsc);
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         const mem::Screen& retried = rig.screenAtRead(rig.reads());
-        EXPECT_SCREEN(retried, withRow(tolmeraMenu, 24, "   Press ESC               Select Letter From A thru G:"));
-        EXPECT_COLOURS(retried, legend, menuColours);
+        EXPECT_SCREEN(retried, withRow(fixtureMenu, 24, fixtureRetryRow));
+        EXPECT_COLOURS(retried, legend, fixtureMenuColours);
         EXPECT_FALSE(retried.cursorVisible);
     }
 }
 
-TEST(ReformatRun, OneDriveEditionChecksTheDisketteAfterFormat) {
+TEST(ReformatRun, AJobWithTheDisketteCheckChecksTheDisketteAfterFormat) {
     ScreenRig rig;
     rig.keys("1\r ");
     rig.os().driveAnswers({true, true});
     rig.perform([](con::Console& c, sys::Services& s) {
-        engine::runReformatJob(c, s, editions::pyrdex, reformatJob(editions::pyrdex, 'A'));
+        engine::runReformatJob(c, s, fixture::edition, reformatJob(fixture::edition, 'E'));
     });
     EXPECT_EQ(rig.os().queriedDrives(), "AA");
     EXPECT_EQ(rig.screenAtQuery(2).row(10), "                         ■ ■ ■  Checking Diskette  ■ ■ ■");
     EXPECT_EQ(rig.screenAtPause(1).row(10), "                        REMOVE FORMATTED DISKETTE FROM A:");
-    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{36, 36}));
+    EXPECT_EQ(rig.terminal().pauses(), (std::vector<uint32_t>{fixture::reformatPause, engine::completePauseTicks}));
 }
 
 TEST(ReformatRun, EndsAtOnceOnACountBelowOneOrEsc) {
@@ -326,7 +279,7 @@ TEST(ReformatRun, EndsAtOnceOnACountBelowOneOrEsc) {
     }
 }
 
-TEST(KeltroEffects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
+TEST(Effects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
     struct Case {
         const char* keys;
         std::vector<uint32_t> pauses;  // before the exit's edgesIn
@@ -335,17 +288,18 @@ TEST(KeltroEffects, OncePerJobEvenWhenTheCountEndsItAndNoneForTheReformatMenu) {
     const Case cases[] = {
         {"G\x1b", none},                                          // the reformat menu alone
         {"D0\r", std::vector<uint32_t>(12, 1)},                   // middleOut
-        {"A\r", std::vector<uint32_t>(12, 1)},
+        {"d\r", std::vector<uint32_t>(12, 1)},
         {"GA0\r", std::vector<uint32_t>(20, 2)},                  // centreOpen
-        {"GX\x1b", std::vector<uint32_t>(20, 2)},                 // the fallback, its count empty
+        {"GC\x1b", std::vector<uint32_t>(20, 2)},                 // the fallback, its count empty
         {"GB1\r\x1b", std::vector<uint32_t>(20, 2)},              // ESC at the insert line
-        {"Fx", std::vector<uint32_t>(7, 2)},                      // blinds
+        {"GE0\r", std::vector<uint32_t>(20, 2)},                  // the checked job alike
+        {"Sx", std::vector<uint32_t>(7, 2)},                      // blinds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         ScreenRig rig;
         rig.keys(c.keys).key(con::keyEsc);
-        EXPECT_EQ(rig.runEdition(editions::keltro), 0);
+        EXPECT_EQ(rig.runEdition(fixture::animated), 0);
         std::vector<uint32_t> expected = c.pauses;
         expected.insert(expected.end(), 20, 2);  // edgesIn at the end
         EXPECT_EQ(rig.terminal().pauses(), expected);

@@ -1,9 +1,10 @@
 // The system diskette job: the green screen FORMAT asks its questions on, the listing screen,
-// and the two ways the generations run their commands.
+// and the two ways the generations run their commands; on the fixture's system-diskette jobs.
 #include <gtest/gtest.h>
 
-#include "editions/editions.hpp"
-#include "tests/support/pictures/menus.hpp"
+#include "tests/engine/fixture.hpp"
+#include "tests/engine/pictures.hpp"
+#include "tests/support/pictures/shared.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
@@ -64,17 +65,20 @@ YYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYY
 const char* const notMadeLine = "   This diskette did NOT become a system diskette...FORMAT failed!";
 const std::string notMadeColours = std::string(66, 'L') + std::string(14, 'Y');
 
+// The classic listing: the fixed line of the classic fixture's job on row 7.
+const std::string classicListing = withRow(classicListingScreen, 7, "        FIXTURE.SYS");
+
 TEST(SystemDisk, FormatAsksOnTheGreenScreenThenTheListingFollows) {
     ScreenRig rig;
     rig.os().reply(0, formatOutput).reply(0, dirOutput, "q");
-    rig.keys("E").keys("x").key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+    rig.keys("S").keys("x").key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
 
     const mem::Screen& green = rig.screenAtCommand(1);
     EXPECT_SCREEN(green, R"(
 
-              This file formats and checks new disks ** AT 1.2MEG **.
-           Insert a blank unformatted High Density floppy in drive [ A ].
+   A system diskette in drive A.
+   Insert a blank one.
                  The system WILL be installed on this diskette.
 
 Insert new diskette for drive A:
@@ -90,7 +94,7 @@ and press ENTER when ready...
     EXPECT_EQ(rig.terminal().discardedKeys(), 1);
     EXPECT_NE(rig.screenAtRead(2).label.find("'x'"), std::string::npos);
     // Back to the menu, drawn afresh.
-    EXPECT_SCREEN(rig.screenAtRead(3), tolmeraMenu);
+    EXPECT_SCREEN(rig.screenAtRead(3), fixtureMenu);
 }
 
 // A FORMAT that failed, was not found or was abandoned made no boot disk: the same screen in
@@ -100,27 +104,27 @@ TEST(SystemDisk, AFailedFormatIsNotCalledABootDisk) {
         SCOPED_TRACE("exit code " + std::to_string(code));
         ScreenRig rig;
         rig.os().reply(code, formatOutput).reply(0, dirOutput);
-        rig.keys("E").keys("x").key(con::keyEsc);
-        EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
+        rig.keys("S").keys("x").key(con::keyEsc);
+        EXPECT_EQ(rig.runEdition(fixture::edition), 0);
         const mem::Screen& listing = rig.screenAtRead(2);
         EXPECT_SCREEN(listing, withRow(dos5Listing, 14, notMadeLine));
         EXPECT_COLOURS(listing, legend, withRow(dos5ListingColours, 14, notMadeColours));
-        EXPECT_SCREEN(rig.screenAtRead(3), tolmeraMenu);
+        EXPECT_SCREEN(rig.screenAtRead(3), fixtureMenu);
 
         ScreenRig classic;
         classic.os().reply(code, formatOutput);
-        classic.keys(" ").keys("E").keys("x").keys("G");
-        EXPECT_EQ(classic.runEdition(editions::keltroClassicA35), 0);
-        EXPECT_SCREEN(classic.screenAtRead(3), withRow(classicListingScreen, 10, notMadeLine));
+        classic.keys(" ").keys("S").keys("x").keys("x");
+        EXPECT_EQ(classic.runEdition(fixture::classic), 0);
+        EXPECT_SCREEN(classic.screenAtRead(3), withRow(classicListing, 10, notMadeLine));
         EXPECT_COLOURS(classic.screenAtRead(3), legend, withRow(classicListingColours, 10, notMadeColours));
     }
 }
 
 TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
-    const engine::FormatJob& job = *engine::findJob(editions::tolmera, 'F');
+    const engine::FormatJob& job = *engine::findJob(fixture::edition, 'S');
     ScreenRig rig;
-    rig.keys("F").keys("x").key(con::keyEsc);
-    rig.runEdition(editions::tolmera);
+    rig.keys("S").keys("x").key(con::keyEsc);
+    rig.runEdition(fixture::edition);
     const std::vector<mem::CommandRun>& runs = rig.os().runs();
     ASSERT_EQ(runs.size(), 2u);
     // FORMAT is found along PATH and run as a program, with the rest of its line.
@@ -137,26 +141,13 @@ TEST(SystemDisk, Dos5RunsBothCommandsDirectlyWithTheScreenHandedOver) {
     EXPECT_TRUE(rig.terminal().pauses().empty());
 }
 
-TEST(SystemDisk, BothJobsShowTheSameListingScreen) {
-    ScreenRig e, f;
-    e.os().reply(0).reply(0, dirOutput);
-    f.os().reply(0).reply(0, dirOutput);
-    e.keys("e").keys("x").key(con::keyEsc);
-    f.keys("f").keys("x").key(con::keyEsc);
-    e.runEdition(editions::tolmera);
-    f.runEdition(editions::tolmera);
-    EXPECT_TRUE(sameCells(e.screenAtRead(2), f.screenAtRead(2)));
-    EXPECT_NE(e.screenAtCommand(1).row(4), f.screenAtCommand(1).row(4) + "x");  // both drawn
-    EXPECT_NE(e.screenAtCommand(1).row(2), f.screenAtCommand(1).row(2));
-}
-
 TEST(SystemDisk, ALongListingScrollsTheReadyAndKeyLinesIntoView) {
     std::string longListing;
     for (int n = 1; n <= 20; ++n) longListing += "FILE" + std::to_string(n) + ".SYS\r\n";
     ScreenRig rig;
     rig.os().reply(0).reply(0, longListing);
-    rig.keys("E").keys("x").key(con::keyEsc);
-    rig.runEdition(editions::tolmera);
+    rig.keys("S").keys("x").key(con::keyEsc);
+    rig.runEdition(fixture::edition);
     const mem::Screen& listing = rig.screenAtRead(2);
     // 20 lines from row 7, two blank rows, the ready line, two blank rows, the key line and
     // its line end: the screen went up by eight rows.
@@ -190,11 +181,11 @@ FILE20.SYS
 }
 
 TEST(SystemDisk, ClassicRunsFormatThroughTheInterpreterAndWritesTheFileLine) {
-    const engine::Edition& classic = editions::keltroClassicA35;
-    const engine::FormatJob& job = *engine::findJob(classic, 'F');
+    const engine::Edition& classic = fixture::classic;
+    const engine::FormatJob& job = *engine::findJob(classic, 'S');
     ScreenRig rig;
     rig.os().reply(0, formatOutput);
-    rig.keys(" ").keys("F").keys("x").keys("G");
+    rig.keys(" ").keys("S").keys("x").keys("x");
     EXPECT_EQ(rig.runEdition(classic), 0);
     ASSERT_EQ(rig.os().runs().size(), 1u);
     EXPECT_EQ(rig.os().runs()[0].kind, mem::CommandRun::Kind::Interpreter);
@@ -203,14 +194,14 @@ TEST(SystemDisk, ClassicRunsFormatThroughTheInterpreterAndWritesTheFileLine) {
     EXPECT_EQ(rig.terminal().handOffs(), 0);
     EXPECT_EQ(rig.screenAtCommand(1).row(6), "Insert new diskette for drive A:");
     const mem::Screen& listing = rig.screenAtRead(3);
-    EXPECT_SCREEN(listing, classicListingScreen);
+    EXPECT_SCREEN(listing, classicListing);
     EXPECT_COLOURS(listing, legend, classicListingColours);
 }
 
-TEST(SystemDisk, KeltroDrawsItsBlindsOnceBeforeTheGreenScreen) {
+TEST(SystemDisk, ItsEffectIsDrawnOnceBeforeTheGreenScreen) {
     ScreenRig rig;
-    rig.keys("E").keys("x").key(con::keyEsc);
-    rig.runEdition(editions::keltro);
+    rig.keys("S").keys("x").key(con::keyEsc);
+    rig.runEdition(fixture::animated);
     // blinds: eight steps, two ticks apart, all before FORMAT; none before the listing.
     // Then only the exit's edgesIn, twenty waits of two ticks.
     EXPECT_EQ(rig.terminal().pauses(), std::vector<uint32_t>(7 + 20, 2));

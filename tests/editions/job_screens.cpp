@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editions/editions.hpp"
-#include "tests/engine/job_texts.hpp"
+#include "tests/editions/job_texts.hpp"
 #include "tests/editions/cases.hpp"
 #include "tests/support/screen_rig.hpp"
 

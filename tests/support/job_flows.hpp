@@ -1,43 +1,46 @@
-// Every job of every DOS 5 edition through one diskette, and every job of the classic editions:
-// the command line handed over, the drive asked, the lines the operator sees. The expectations
-// come from each job's own fields, so a field that does not fit its job shows here.
+// One diskette through each job of an edition, whatever table it is: the command line handed
+// over, the drive asked, the lines the operator sees. The expectations come from each job's own
+// fields, so a field that does not fit its job, or an engine that puts one in the wrong place,
+// shows here. The engine's tests run it on their fixture, the editions' tests on every table.
+#pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
-#include "editions/editions.hpp"
 #include "engine/texts.hpp"
-#include "tests/editions/cases.hpp"
 #include "tests/support/screen_rig.hpp"
 
-namespace screentest {
-namespace {
+namespace screentest::flows {
 
-// Every edition of the build's list of that generation.
-std::vector<const engine::Edition*> editionsOf(engine::Generation generation) {
-    std::vector<const engine::Edition*> found;
-    for (const tables::EditionCase& c : tables::allEditions)
-        if (c.edition->generation == generation) found.push_back(c.edition);
-    return found;
+// The keys that end a run at the main menu: ESC where it exits, else the Exit job's letter.
+inline void leave(ScreenRig& rig, const engine::Edition& edition) {
+    if (edition.escExits) {
+        rig.key(con::keyEsc);
+        return;
+    }
+    for (const engine::FormatJob& job : edition.jobs)
+        if (job.kind == engine::JobKind::Exit) rig.keys(std::string(1, job.letter));
 }
 
-std::string drivePart(char drive) { return std::string(1, drive) + ":"; }
+inline std::string drivePart(char drive) { return std::string(1, drive) + ":"; }
 
-std::string lower(std::string s) {
+inline std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
 // The screen after the number and the tail are written behind a placed text.
-std::string placedWith(const engine::PlacedText& t, const std::string& number, engine::Text tail) {
+inline std::string placedWith(const engine::PlacedText& t, const std::string& number, engine::Text tail) {
     return placed(t, number + mem::fromCp437(tail));
 }
 
 // Which pause of the completion pause's length is the completion's, after one diskette whose
 // own pause may be of the same length.
-int completeNth(const engine::RunTexts& run) { return run.afterDiskTicks == engine::completePauseTicks ? 2 : 1; }
+inline int completeNth(const engine::RunTexts& run) { return run.afterDiskTicks == engine::completePauseTicks ? 2 : 1; }
 
-void expectHeader(const mem::Screen& s, const engine::Text (&headerLines)[3]) {
+inline void expectHeader(const mem::Screen& s, const engine::Text (&headerLines)[3]) {
     EXPECT_EQ(s.row(1), "");
     for (int n = 0; n < 3; ++n) {
         std::string line = mem::fromCp437(headerLines[n]);
@@ -47,14 +50,13 @@ void expectHeader(const mem::Screen& s, const engine::Text (&headerLines)[3]) {
     }
 }
 
-void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
+inline void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;
     ScreenRig rig;
     if (edition.openingNotice) rig.keys(" ");
     const int before = edition.openingNotice ? 1 : 0;
     rig.keys(std::string(1, job.letter)).keys("1\r ");
-    if (dos5) rig.key(con::keyEsc);
-    else rig.keys("g");
+    leave(rig, edition);
     EXPECT_EQ(rig.runEdition(edition), 0);
     EXPECT_EQ(rig.unusedKeys(), 0u);
 
@@ -84,13 +86,12 @@ void newDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
     EXPECT_EQ(rig.pauseOf(engine::completePauseTicks, completeNth(job.run)).row(7), placed(job.run.completeText));
 }
 
-void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
+inline void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job) {
     const bool dos5 = edition.generation == engine::Generation::Dos5;
     ScreenRig rig;
     if (edition.openingNotice) rig.keys(" ");
     rig.keys(std::string(1, job.letter)).keys("x");
-    if (dos5) rig.key(con::keyEsc);
-    else rig.keys("G");
+    leave(rig, edition);
     EXPECT_EQ(rig.runEdition(edition), 0);
     const std::string line = job.run.commandLine;
     EXPECT_NE(lower(line).find("a:"), std::string::npos);
@@ -112,7 +113,7 @@ void systemDiskFlow(const engine::Edition& edition, const engine::FormatJob& job
     EXPECT_EQ(rig.os().queriedDrives(), "");
 }
 
-void reformatFlow(const engine::Edition& edition, char opener, const engine::ReformatJob& job) {
+inline void reformatFlow(const engine::Edition& edition, char opener, const engine::ReformatJob& job) {
     ScreenRig rig;
     rig.keys(std::string(1, opener)).keys(std::string(1, job.letter)).keys("1\r ").key(con::keyEsc);
     EXPECT_EQ(rig.runEdition(edition), 0);
@@ -138,35 +139,25 @@ void reformatFlow(const engine::Edition& edition, char opener, const engine::Ref
     EXPECT_TRUE(sameCells(rig.screenAtRead(rig.reads()), rig.screenAtRead(1)));
 }
 
-TEST(EveryJob, RunsOneDisketteWithItsOwnCommandDriveAndLines) {
-    for (const engine::Edition* edition : editionsOf(engine::Generation::Dos5)) {
-        for (const engine::FormatJob& job : edition->jobs) {
-            SCOPED_TRACE(std::string(edition->name) + " job " + job.letter);
-            switch (job.kind) {
-            case engine::JobKind::NewDisks: newDiskFlow(*edition, job); break;
-            case engine::JobKind::SystemDisk: systemDiskFlow(*edition, job); break;
-            case engine::JobKind::ReformatMenu:
-                ASSERT_NE(edition->reformatMenu, nullptr);
-                for (const engine::ReformatJob& reformat : edition->reformatMenu->jobs) {
-                    SCOPED_TRACE(std::string("reformat job ") + reformat.letter);
-                    reformatFlow(*edition, job.letter, reformat);
-                }
-                break;
-            case engine::JobKind::Exit: ADD_FAILURE() << "a DOS 5 edition has no Exit job"; break;
+// Every job of the edition, each reformat job of its menu included.
+inline void everyJob(const engine::Edition& edition) {
+    for (const engine::FormatJob& job : edition.jobs) {
+        SCOPED_TRACE(std::string(edition.name) + " job " + job.letter);
+        switch (job.kind) {
+        case engine::JobKind::NewDisks: newDiskFlow(edition, job); break;
+        case engine::JobKind::SystemDisk: systemDiskFlow(edition, job); break;
+        case engine::JobKind::ReformatMenu:
+            ASSERT_NE(edition.reformatMenu, nullptr);
+            for (const engine::ReformatJob& reformat : edition.reformatMenu->jobs) {
+                SCOPED_TRACE(std::string("reformat job ") + reformat.letter);
+                reformatFlow(edition, job.letter, reformat);
             }
+            break;
+        case engine::JobKind::Exit:
+            EXPECT_EQ(edition.generation, engine::Generation::Dos31) << "only a DOS 3.1 edition has an Exit job";
+            break;
         }
     }
 }
 
-TEST(EveryJob, ClassicJobsRunWithTheirDoneLinesAndFileLine) {
-    for (const engine::Edition* edition : editionsOf(engine::Generation::Dos31)) {
-        for (const engine::FormatJob& job : edition->jobs) {
-            SCOPED_TRACE(std::string(edition->name) + " job " + job.letter);
-            if (job.kind == engine::JobKind::NewDisks) newDiskFlow(*edition, job);
-            if (job.kind == engine::JobKind::SystemDisk) systemDiskFlow(*edition, job);
-        }
-    }
-}
-
-}  // namespace
-}  // namespace screentest
+}  // namespace screentest::flows
