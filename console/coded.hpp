@@ -115,6 +115,11 @@ inline constexpr size_t uncodable = ~size_t{0};
 // uncodable for a text that holds a code byte. Longest fragment first, outside the tags. The
 // table is `fragments` but in the tests.
 constexpr size_t code(const char* text, size_t length, char* out, const char* table = fragments.bytes) {
+    // Where each fragment starts, found once: the coder runs over every literal of every
+    // translation unit at compile time, so walking the table again for every character and
+    // code byte would cost the build seconds a file.
+    const char* starts[slots + 1] = {};
+    for (uint8_t c = 1; c <= slots; ++c) starts[c] = c == 1 ? table : fragment(2, starts[c - 1]);
     size_t n = 0;
     for (size_t i = 0; i < length;) {
         if (isCode(static_cast<uint8_t>(text[i]))) return uncodable;
@@ -126,7 +131,7 @@ constexpr size_t code(const char* text, size_t length, char* out, const char* ta
         uint8_t best = 0;
         size_t bestLength = 1;
         for (uint8_t c = 1; c <= slots; ++c) {
-            const char* f = fragment(c, table);
+            const char* f = starts[c];
             size_t k = 0;
             while (f[k] != 0 && i + k < length && f[k] == text[i + k]) ++k;
             if (f[k] == 0 && k > bestLength) {
