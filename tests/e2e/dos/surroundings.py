@@ -29,10 +29,11 @@ def failing_drive(allowed):
     """Drive C: fails when the answer file is opened (TRAP: "drive not ready", as a drive that
     is not there or not ready would on real DOS), with these allowed answers: the program's
     handler answers Fail where allowed, else Ignore, after which DOSBox opens the file all the
-    same; either way the open counts as failed."""
+    same; either way the open counts as failed. Only the open fails: the program's search for
+    FORMAT along PATH finds it on C:, so the answer file's open is what the case tries."""
     def make(s):
         s.double("TRAP.COM")
-        return [f"TRAP E C {allowed:02X}"], f"3D C: allowed {allowed:02X} handler program answer " + \
+        return [f"TRAP O C {allowed:02X}"], f"3D C: allowed {allowed:02X} handler program answer " + \
             ("03" if allowed & 0x08 else "00")
     return make
 
@@ -52,12 +53,8 @@ def unopenable_answers(name, make_unopenable):
         check(s.read("FMTLOG.TXT") == b"", f"FORMAT ran: {s.log_lines('FMTLOG.TXT')}")
         check(s.exit_code() == 0, f"exit code {s.exit_code()}")
         if error:
-            # Where serials prove nothing the program looks for FORMAT along PATH first, and
-            # that search meets the failing drive before the answer file's open does: either
-            # way each error is C:'s, answered by the program's handler, and FORMAT never ran.
-            log = s.trap_log()
-            check(len(log) >= 2 and all(line in (error, "4E" + error[2:]) for line in log),
-                  f"critical errors: {log}, expected {error!r} (or the same for the FORMAT search)")
+            # One open of the answer file per diskette, each answered by the program's handler.
+            check(s.trap_log() == [error] * 2, f"critical errors: {s.trap_log()}, expected {error!r} twice")
         screens = s.key_screens()
         check(len(screens) == len(keys), f"{len(screens)} key reads, expected one per key")
         for at in (4, 6):  # the key after each diskette

@@ -8,6 +8,9 @@
 ;   E d hh   every free-space query (36h), find-first (4Eh) and open for reading (3D00h) on
 ;            drive d (a letter) meets a "drive not ready" critical error with the
 ;            allowed-answers bits hh in AH (08 Fail, 10 Retry, 20 Ignore)
+;   O d hh   as E, but only the open for reading fails: a search along PATH on drive d
+;            finds what is there, and the open of a file found there is the one that fails
+;            (the last of E and O given holds)
 ;   B hh     Ctrl-C at the hh-th (hex) key read through 08h
 ;   R        log the video mode at every key read (08h, 07h, or a one-byte read of handle 0):
 ;            "read in mode 03 50 18" (mode, columns, rows - 1 from the BIOS data area)
@@ -37,6 +40,7 @@ old10:          dd      0
 busy:           db      0
 errDrive:       db      0FFh            ; 0-based, FFh: no errors
 errBits:        db      0
+openOnly:       db      0               ; 1: only 3D00h fails (O)
 breakAt:        db      0
 reads:          db      0
 pathCall:       dw      0
@@ -134,6 +138,8 @@ keyRead:
 freeSpace:
         cmp     byte [cs:errDrive], 0FFh
         je      chain
+        cmp     byte [cs:openOnly], 0
+        jne     chain
         mov     byte [cs:busy], 1
         pusha
         mov     al, dl
@@ -160,6 +166,8 @@ openRead:
         mov     word [cs:pathCall], '3D'
         jmp     pathError
 findFirst:
+        cmp     byte [cs:openOnly], 0
+        jne     chain
         mov     word [cs:pathCall], '4E'
 pathError:
         cmp     byte [cs:errDrive], 0FFh
@@ -465,6 +473,8 @@ install:
         je      .refuse
         cmp     al, 'E'
         je      .errors
+        cmp     al, 'O'
+        je      .opens
         cmp     al, 'B'
         je      .break
         cmp     al, 'R'
@@ -486,7 +496,12 @@ install:
 .refuse:
         mov     byte [refuseModes], 1
         jmp     .next
+.opens:
+        mov     byte [openOnly], 1
+        jmp     .drive
 .errors:
+        mov     byte [openOnly], 0
+.drive:
         call    skipBlanks
         lodsb
         and     al, 0DFh
