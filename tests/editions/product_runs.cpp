@@ -22,11 +22,7 @@ const std::string dirOutput =
     "COMMAND.COM     IO.SYS          MSDOS.SYS\r\n        3 file(s)      100000 bytes\r\n";
 
 TEST(TolmeraReformatMenu, OpensOverTheMainMenuAndRestoresItByteForByte) {
-    ScreenRig rig;
-    rig.keys("xG").key(con::keyEsc).key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(editions::tolmera), 0);
-    const mem::Screen& menu = rig.screenAtRead(3);
-    EXPECT_SCREEN(menu, R"(
+    reformat::expectOpensOverTheMenu(editions::tolmera, R"(
  TOLMERA  Ver. 1.0
 
                ╔═══════════════════════════════════════════════╗
@@ -51,8 +47,8 @@ TEST(TolmeraReformatMenu, OpensOverTheMainMenuAndRestoresItByteForByte) {
                   └───────────────────────────────────────────────┘
     To Exit
    Press ESC               Select Letter From A thru G:
-)");
-    EXPECT_COLOURS(menu, legend, R"(
+)",
+                                     R"(
 cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 bbbbbbbbbbbbbbbpppppppppppppppppppppppppppppppppppppppppppppppppbbbbbbbbbbbbbbbb
@@ -79,16 +75,6 @@ bbbhhhhhhhhbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 bbhhhhhhhhhhbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
 )");
-    EXPECT_FALSE(menu.cursorVisible);
-    // ESC: the main menu as it was when G was pressed, retry prompt included, and its next
-    // key is read at once.
-    EXPECT_EQ(rig.reads(), 4);
-    EXPECT_TRUE(sameCells(rig.screenAtRead(4), rig.screenAtRead(2)));
-    EXPECT_FALSE(rig.screenAtRead(4).cursorVisible);
-    EXPECT_EQ(rig.os().allocations(), 1);
-    EXPECT_EQ(rig.os().allocationSizes(), std::vector<uint16_t>{sizeof(con::SavedScreen)});
-    EXPECT_EQ(rig.os().releases(), 1);
-    EXPECT_EQ(rig.os().blocksHeld(), 0u);
 }
 
 TEST(ReformatMenus, KeysChooseAJobTheFallbackOrTheWayBack) {

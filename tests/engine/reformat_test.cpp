@@ -15,23 +15,8 @@ namespace screentest {
 namespace {
 
 TEST(ReformatMenu, OpensOverTheMainMenuAndRestoresItByteForByte) {
-    ScreenRig rig;
-    rig.keys("xG").key(con::keyEsc).key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(fixture::edition), 0);
-    // Over the main menu as it stood, the retry prompt of the wrong key included.
-    const mem::Screen& menu = rig.screenAtRead(3);
-    EXPECT_SCREEN(menu, withRow(fixtureReformatMenu, 24, fixtureRetryRow));
-    EXPECT_COLOURS(menu, legend, fixtureReformatMenuColours);
-    EXPECT_FALSE(menu.cursorVisible);
-    // ESC: the main menu as it was when G was pressed, retry prompt included, and its next
-    // key is read at once.
-    EXPECT_EQ(rig.reads(), 4);
-    EXPECT_TRUE(sameCells(rig.screenAtRead(4), rig.screenAtRead(2)));
-    EXPECT_FALSE(rig.screenAtRead(4).cursorVisible);
-    EXPECT_EQ(rig.os().allocations(), 1);
-    EXPECT_EQ(rig.os().allocationSizes(), std::vector<uint16_t>{sizeof(con::SavedScreen)});
-    EXPECT_EQ(rig.os().releases(), 1);
-    EXPECT_EQ(rig.os().blocksHeld(), 0u);
+    reformat::expectOpensOverTheMenu(fixture::edition, withRow(fixtureReformatMenu, 24, fixtureRetryRow),
+                                     fixtureReformatMenuColours);
 }
 
 TEST(ReformatMenu, LeavesTheColourYellowOnBlue) {

@@ -29,6 +29,28 @@ inline char opener(const engine::Edition& edition) {
     return 0;
 }
 
+// A wrong key, then the reformat menu's letter: the menu stands over the main menu as it was,
+// the retry prompt included (`picture` and `colours`, the whole screen). ESC brings back the
+// main menu byte for byte, its next key read at once, and the one block the saved screen took
+// is given back.
+inline void expectOpensOverTheMenu(const engine::Edition& edition, const std::string& picture, const std::string& colours) {
+    SCOPED_TRACE(edition.name);
+    ScreenRig rig;
+    rig.keys(std::string("x") + opener(edition)).key(con::keyEsc).key(con::keyEsc);
+    EXPECT_EQ(rig.runEdition(edition), 0);
+    const mem::Screen& menu = rig.screenAtRead(3);
+    EXPECT_SCREEN(menu, picture);
+    EXPECT_COLOURS(menu, legend, colours);
+    EXPECT_FALSE(menu.cursorVisible);
+    EXPECT_EQ(rig.reads(), 4);
+    EXPECT_TRUE(sameCells(rig.screenAtRead(4), rig.screenAtRead(2)));
+    EXPECT_FALSE(rig.screenAtRead(4).cursorVisible);
+    EXPECT_EQ(rig.os().allocations(), 1);
+    EXPECT_EQ(rig.os().allocationSizes(), std::vector<uint16_t>{sizeof(con::SavedScreen)});
+    EXPECT_EQ(rig.os().releases(), 1);
+    EXPECT_EQ(rig.os().blocksHeld(), 0u);
+}
+
 // Each of the keys, pressed at the reformat menu, starts the job `letter` (0: goes back to
 // the main menu). Whichever way, the main menu comes back as it was, without a redraw.
 inline void expectKeysLeadTo(const engine::Edition& edition, char letter, const std::vector<con::Key>& keys) {
