@@ -55,9 +55,6 @@ size_t split(std::string_view line, std::string_view* fields, size_t room) {
     }
 }
 
-namespace {
-
-// Digits of n, at least width of them, at out; returns the end.
 char* digits(char* out, long long n, int width) {
     char buf[24];
     int len = 0;
@@ -69,6 +66,8 @@ char* digits(char* out, long long n, int width) {
     while (len > 0) *out++ = buf[--len];
     return out;
 }
+
+namespace {
 
 void say(const char* text) {
     ssize_t ignored = ::write(2, text, std::strlen(text));

@@ -81,6 +81,9 @@ size_t split(std::string_view line, std::string_view* fields, size_t room);
 // of UTC; it only does arithmetic, so a signal handler may call it.
 inline constexpr size_t stampSize = 25;
 void stamp(char* out, long long unixTime, long offsetSeconds);
+// The digits of n (not negative), at least `width` of them with leading zeros, at out; returns
+// the end. Arithmetic only, for the stamp and for a line a signal handler finishes.
+char* digits(char* out, long long n, int width = 1);
 long localOffset(long long unixTime);  // not for a signal handler: it reads the time zone
 std::string now();
 

@@ -38,18 +38,6 @@ std::string middle(const LogEntry& e) {
     return line;
 }
 
-// Digits of n at out; returns the end.
-char* digits(char* out, long long n) {
-    char buf[24];
-    int len = 0;
-    do {
-        buf[len++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (len > 0) *out++ = buf[--len];
-    return out;
-}
-
 }  // namespace
 
 std::string formatLogLine(const LogEntry& e, long long unixTime) {
@@ -91,7 +79,7 @@ void logInterrupted(int code, const char* reason) {
     logline::stamp(line, static_cast<long long>(::time(nullptr)), interruptedOffset);
     char* p = line + logline::stampSize;
     for (size_t i = 0; i < interruptedSize; ++i) *p++ = interruptedLine[i];
-    p = digits(p, code);
+    p = logline::digits(p, code);
     *p++ = '\t';
     // The reasons come from FORMAT itself: printable, tab-free text.
     for (const char* r = reason; *r && p < line + sizeof line - 2; ++r) *p++ = *r;

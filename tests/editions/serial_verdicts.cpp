@@ -30,20 +30,8 @@ TEST(SerialVerdict, WithoutSerialsAFormatNotFoundFailsWithoutTheInterpreter) {
 }
 
 TEST(SerialVerdict, ClassicEditionsTrustFormatAndReportTheirDoneLine) {
-    for (const engine::Edition* edition : editionsOf(engine::Generation::Dos31)) {
-        SCOPED_TRACE(edition->name);
-        ScreenRig rig;
-        rig.keys("x").keys("B2\r ").keys(" ").keys("Ek").keys("g");
-        rig.os().replyWithoutFormat(0).exitCodes({4, 0});
-        EXPECT_EQ(rig.runEdition(*edition), 0);
-        EXPECT_EQ(rig.os().serialReads(), "");
-        const std::vector<mem::Report> expected = {
-            {'B', 1, "2", 'B', 0, DisketteVerdict::Done},
-            {'B', 2, "2", 'B', 4, DisketteVerdict::Done},
-            {'E', 1, "", 'A', 0, DisketteVerdict::SystemMade},
-        };
-        EXPECT_EQ(rig.os().reports(), expected);
-    }
+    for (const engine::Edition* edition : editionsOf(engine::Generation::Dos31))
+        aClassicTableTrustsFormatAndReportsItsDoneLine(*edition, 'B', 'E');
 }
 
 }  // namespace

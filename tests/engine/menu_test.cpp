@@ -4,6 +4,7 @@
 
 #include "tests/engine/fixture.hpp"
 #include "tests/engine/pictures.hpp"
+#include "tests/support/effect_checks.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
@@ -96,32 +97,7 @@ TEST(ExitSequence, EscLeavesABlankYellowScreenWithTheCursorHome) {
     EXPECT_TRUE(rig.terminal().pauses().empty());  // a table without effects plays none
 }
 
-TEST(ExitSequence, TheExitEffectClosesTheMenuFromTheEdgesFirst) {
-    ScreenRig rig;
-    rig.key(con::keyEsc);
-    EXPECT_EQ(rig.runEdition(fixture::animated), 0);
-    // edgesIn: 21 steps, two ticks apart.
-    EXPECT_EQ(rig.terminal().pauses(), std::vector<uint32_t>(20, 2));
-    EXPECT_EQ(rig.terminal().ticks(), 40u);
-    // Before the last step only the centre (columns 39 to 41, rows 12 and 13) still shows the
-    // menu; everything else is blank white on black, the cursor still hidden.
-    const mem::Screen& last = rig.screenAtPause(20);
-    const mem::Screen& menu = rig.screenAtRead(1);
-    for (int row = 1; row <= con::rows; ++row)
-        for (int column = 1; column <= con::columns; ++column) {
-            const bool centre = column >= 39 && column <= 41 && (row == 12 || row == 13);
-            if (centre)
-                EXPECT_EQ(last.cell(column, row), menu.cell(column, row)) << column << "," << row;
-            else
-                EXPECT_EQ(last.cell(column, row), (con::Cell{' ', con::attribute(15, 0)})) << column << "," << row;
-        }
-    EXPECT_FALSE(last.cursorVisible);
-    const mem::Screen end = rig.screen();
-    EXPECT_TRUE(blankIn(end, 14, 0));
-    EXPECT_TRUE(end.cursorVisible);
-    EXPECT_EQ(end.cursorColumn, 1);
-    EXPECT_EQ(end.cursorRow, 1);
-}
+TEST(ExitSequence, TheExitEffectClosesTheMenuFromTheEdgesFirst) { effects::expectExitClosesFromTheEdges(fixture::animated); }
 
 TEST(ClassicMenu, NoticeOncePlainTitleEscIsWrongAndTheExitJobEnds) {
     ScreenRig rig;

@@ -48,17 +48,7 @@ TEST(SerialVerdict, EachDisketteOfARunIsReportedAsShown) {
 }
 
 TEST(SerialVerdict, AClassicTableTrustsFormatAndReportsItsDoneLine) {
-    ScreenRig rig;
-    rig.keys("x").keys("N2\r ").keys(" ").keys("Sk").keys("x");
-    rig.os().replyWithoutFormat(0).exitCodes({4, 0});
-    EXPECT_EQ(rig.runEdition(fixture::classic), 0);
-    EXPECT_EQ(rig.os().serialReads(), "");
-    const std::vector<mem::Report> expected = {
-        {'N', 1, "2", 'A', 0, DisketteVerdict::Done},
-        {'N', 2, "2", 'A', 4, DisketteVerdict::Done},
-        {'S', 1, "", 'A', 0, DisketteVerdict::SystemMade},
-    };
-    EXPECT_EQ(rig.os().reports(), expected);
+    aClassicTableTrustsFormatAndReportsItsDoneLine(fixture::classic, 'N', 'S');
 }
 
 }  // namespace

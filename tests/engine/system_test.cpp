@@ -5,6 +5,7 @@
 #include "tests/engine/fixture.hpp"
 #include "tests/engine/pictures.hpp"
 #include "tests/support/pictures/shared.hpp"
+#include "tests/support/effect_checks.hpp"
 #include "tests/support/screen_rig.hpp"
 
 namespace screentest {
@@ -198,16 +199,7 @@ TEST(SystemDisk, ClassicRunsFormatThroughTheInterpreterAndWritesTheFileLine) {
     EXPECT_COLOURS(listing, legend, classicListingColours);
 }
 
-TEST(SystemDisk, ItsEffectIsDrawnOnceBeforeTheGreenScreen) {
-    ScreenRig rig;
-    rig.keys("S").keys("x").key(con::keyEsc);
-    rig.runEdition(fixture::animated);
-    // blinds: eight steps, two ticks apart, all before FORMAT; none before the listing.
-    // Then only the exit's edgesIn, twenty waits of two ticks.
-    EXPECT_EQ(rig.terminal().pauses(), std::vector<uint32_t>(7 + 20, 2));
-    EXPECT_EQ(rig.screenAtCommand(1).ticks, 14u);
-    EXPECT_EQ(rig.screenAtRead(2).ticks, 14u);
-}
+TEST(SystemDisk, ItsEffectIsDrawnOnceBeforeTheGreenScreen) { effects::expectBlindsBeforeTheGreenScreen(fixture::animated, 'S'); }
 
 }  // namespace
 }  // namespace screentest

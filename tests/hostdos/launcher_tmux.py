@@ -88,11 +88,16 @@ class Session:
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
-def one_diskette(s, letter):
+def start_job(s, letter, count):
+    """The job `letter` chosen at the menu, `count` diskettes typed at its count prompt."""
     s.wait_for(MENU)
     s.keys(letter)
     s.wait_for("DO YOU WISH TO FORMAT?")
-    s.keys("1", "Enter")
+    s.keys(count, "Enter")
+
+
+def one_diskette(s, letter):
+    start_job(s, letter, "1")
     s.wait_for("PRESS ANY KEY TO BEGIN FORMAT.")
     s.keys("k")
 
@@ -195,10 +200,7 @@ def case_stopped_run(launcher):
     s = Session(launcher, ["tolmera"])
     try:
         s.start()
-        s.wait_for(MENU)
-        s.keys("b")
-        s.wait_for("DO YOU WISH TO FORMAT?")
-        s.keys("3", "Enter")
+        start_job(s, "b", "3")
         s.wait_for("DISKETTE # 1 IN B:")
         s.keys("k")
         s.wait_for("DISKETTE # 2 IN B:", timeout=WAIT + 30)

@@ -8,6 +8,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -157,6 +158,33 @@ inline void withoutSerialsAFormatNotFoundFailsWithoutTheInterpreter(const std::v
             EXPECT_EQ(missing.reports, std::vector<mem::Report>{expected});
         }
     }
+}
+
+// A classic table's FORMAT is trusted: its serial is never read. Two diskettes of the
+// new-diskette job `newDisks`, the second failing with code 4, and one of the system-diskette
+// job `systemDisk` are each reported with the done line the operator saw.
+inline void aClassicTableTrustsFormatAndReportsItsDoneLine(const engine::Edition& edition, char newDisks, char systemDisk) {
+    SCOPED_TRACE(edition.name);
+    char newDrive = 0, systemDrive = 0, exit = 0;
+    for (const engine::FormatJob& job : edition.jobs) {
+        if (job.letter == newDisks) newDrive = job.run.drive;
+        if (job.letter == systemDisk) systemDrive = job.run.drive;
+        if (job.kind == engine::JobKind::Exit) exit = static_cast<char>(std::tolower(static_cast<unsigned char>(job.letter)));
+    }
+    ASSERT_TRUE(newDrive != 0 && systemDrive != 0 && exit != 0) << "a classic table with both jobs and an Exit job";
+    ScreenRig rig;
+    // A wrong key passes the opening notice; the Exit job's letter, in lower case, ends the run.
+    rig.keys("x").keys(std::string(1, newDisks) + "2\r ").keys(" ").keys(std::string(1, systemDisk) + "k");
+    rig.keys(std::string(1, exit));
+    rig.os().replyWithoutFormat(0).exitCodes({4, 0});
+    EXPECT_EQ(rig.runEdition(edition), 0);
+    EXPECT_EQ(rig.os().serialReads(), "");
+    const std::vector<mem::Report> expected = {
+        {newDisks, 1, "2", newDrive, 0, DisketteVerdict::Done},
+        {newDisks, 2, "2", newDrive, 4, DisketteVerdict::Done},
+        {systemDisk, 1, "", systemDrive, 0, DisketteVerdict::SystemMade},
+    };
+    EXPECT_EQ(rig.os().reports(), expected);
 }
 
 }  // namespace screentest::verdicts
