@@ -1,4 +1,5 @@
 #include "hostdos/launch/formatlog.hpp"
+#include "hostdos/launch/shown.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -79,11 +80,11 @@ Kind parse(std::string_view line, std::string_view* f) {
 std::string causeOf(std::string_view outcome) {
     if (outcome.substr(0, ll::hostPrefix.size()) == ll::hostPrefix) {
         outcome.remove_prefix(ll::hostPrefix.size());
-        return "the host's fault, not the diskette's: " + printable(outcome, false);
+        return "the host's fault, not the diskette's: " + shown(outcome);
     }
     if (outcome.substr(0, 19) == "Write protect error") return "write protected";
     if (outcome.substr(0, 9) == "Not ready") return "no diskette in the drive";
-    return printable(outcome, false);
+    return shown(outcome);
 }
 
 std::string sizeOfSwitches(std::string_view drive, std::string_view switches) {
@@ -187,7 +188,7 @@ void SessionSummary::add(std::string_view line) {
         diskette(f);
         break;
     case Kind::Stopped:
-        runFor(f[ll::dJob], f[ll::dNumber], f[ll::dDrive]).stopped = printable(f[ll::dVerdict], false);
+        runFor(f[ll::dJob], f[ll::dNumber], f[ll::dDrive]).stopped = shown(f[ll::dVerdict]);
         // The diskette not fed is no diskette: a run that follows counts afresh.
         runs_.back().last -= 1;
         break;
@@ -219,7 +220,7 @@ std::string SessionSummary::text() const {
         text += "keltro-run: FORMAT ran " + times(pendingRuns_) + (runs_.empty() ? "" : " more") + ": " +
                 std::to_string(pendingRuns_ - pendingFailed_) + " succeeded, " + std::to_string(pendingFailed_) + " failed.\n";
         for (const auto& [reason, count] : pendingReasons_) {
-            text += "keltro-run:   " + std::to_string(count) + " x " + printable(reason, false) + "\n";
+            text += "keltro-run:   " + std::to_string(count) + " x " + shown(reason) + "\n";
         }
     } else if (runs_.empty()) {
         text += "keltro-run: FORMAT did not run.\n";
@@ -282,7 +283,7 @@ bool forEachLine(int dir, const char* name, const std::string& shown, off_t from
 
 std::string readableLine(std::string_view line) {
     std::string_view f[ll::disketteFields];
-    auto show = [](std::string_view s) { return printable(s, false); };
+    auto show = [](std::string_view s) { return shown(s); };
     switch (parse(line, f)) {
     case Kind::Format:
         return show(f[ll::fTime]) + "  FORMAT " + show(f[ll::fDrive]) + (f[ll::fSwitches].empty() ? "" : " ") +
@@ -336,21 +337,6 @@ bool printRecord(int dir, const std::string& shown, std::string& error) {
         error);
     hostdos::say(out);
     return read;
-}
-
-std::string printable(std::string_view text, bool keepLayout) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if ((c >= 0x20 && c < 0x7f) || (keepLayout && (c == '\t' || c == '\n'))) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
 }
 
 }  // namespace launch

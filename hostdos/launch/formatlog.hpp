@@ -69,8 +69,9 @@ private:
 bool forEachLine(int dir, const char* name, const std::string& shown, off_t from,
                  const std::function<void(std::string_view line, bool whole)>& each, std::string& error);
 
-// One line of the record as `--log` shows it: the fields in words, every byte that is not
-// printable ASCII as \xHH; a line not in the record's form is shown as it is, marked.
+// One line of the record as `--log` shows it: the fields in words, through the floppy world's
+// one printable filter (launch::shown); a line not in the record's form is shown as it is,
+// marked.
 std::string readableLine(std::string_view line);
 
 // Prints the summary of what the session added to the record (from byte `from`) and returns
@@ -80,10 +81,5 @@ int sumUp(int dir, off_t from, const EditionDrives& edition, int status);
 
 // `--log`: the whole record of the work folder, readable.
 bool printRecord(int dir, const std::string& shown, std::string& error);
-
-// Text from the record made safe for a terminal: a byte that is not printable ASCII (nor, where
-// keepLayout is set, a tab or a newline) is written as \xHH, so a control sequence in a file
-// name or message never reaches the terminal.
-std::string printable(std::string_view text, bool keepLayout);
 
 }  // namespace launch

@@ -116,7 +116,7 @@ check "summary: the counts: $out" contains "$out" "keltro-run: FORMAT ran 5 time
 check "summary: a reason with its count" contains "$out" "keltro-run:   2 x Write protect error"
 check "summary: another reason" contains "$out" "keltro-run:   1 x Not ready"
 check "summary: the earlier session not counted" bash -c "! grep -q 'Old failure' <<<\"\$1\"" _ "$out"
-check "summary: the control sequence shown as text: $out" contains "$out" "keltro-run:   1 x Evil \\x1B]0;title\\x07 name"
+check "summary: the control sequence shown as text: $out" contains "$out" "keltro-run:   1 x Evil ?]0;title? name"
 check "summary: the line it did not understand" contains "$out" "keltro-run: 1 line of the format log not understood"
 check "summary: no escape byte reaches the terminal" bash -c "! grep -q $'\\033' <<<\"\$1\"" _ "$out"
 out=$(run --work "$w" tolmera)

@@ -119,7 +119,7 @@ TEST(Summary, TheCauseIsFormatsWhenItSaidOneAndNeverBlamesTheDisketteForTheHost)
         {{}, 1, "done", "failed, exit code 1 (FORMAT did not run)"},
         // A second FORMAT run for one diskette: the failure is what counts.
         {{formatLine("B:", "", 4, "Write protect error"), formatLine("B:", "", 0, "ok")}, 0, "serial unchanged", "write protected"},
-        {{formatLine("B:", "", 4, "Evil \x1b]0;t\x07")}, 4, "failed", "Evil \\x1B]0;t\\x07"},
+        {{formatLine("B:", "", 4, "Evil \x1b]0;t\x07")}, 4, "failed", "Evil ?]0;t?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cause);
@@ -237,7 +237,7 @@ TEST(Summary, TheRecordReadsAsWords) {
          T + "  job B, diskette 4/10 (B:): formatted, serial 1A2B-3C4D, label KELTRO"},
         {disketteLine('B', "3/10", 4, "failed"), T + "  job B, diskette 3/10 (B:): failed, exit code 4"},
         {T + "\tSTOPPED\tB\t5/10\tB:\t\tstopped after 4 of 10\t\t", T + "  job B: stopped after 4 of 10"},
-        {"glued\x1b[2J", "(not understood) glued\\x1B[2J"},
+        {"glued\x1b[2J", "(not understood) glued?[2J"},
     };
     for (const auto& c : cases) EXPECT_EQ(launch::readableLine(c.line), c.shown);
 }
