@@ -52,6 +52,9 @@ check "--drive-a for pyrdex: no image at all" [ -z "$(ls "$tmp/w-ab" | grep img)
 truncate -s 5000000 "$tmp/big.file"
 truncate -s 1474560 "$tmp/odd\$HOME.img"
 mkfifo "$tmp/fifo"
+# The kernel's files look like empty regular files; none is a diskette, whatever its name.
+ln -s /proc/self/mem "$tmp/kernel-mem.img"
+ln -s /proc/self/environ "$tmp/kernel-environ.img"
 while read -r what args; do
     eval "set -- $args"
     out=$(timeout 30 "$launcher" --programs "$tmp/progs" --work "$tmp/w-refused" "$@" 2>&1)
@@ -66,6 +69,8 @@ a-character-device --drive-b /dev/null tolmera
 a-FIFO --drive-b "$tmp/fifo" tolmera
 a-missing-file --drive-b "$tmp/nothing.img" tolmera
 a-folder --drive-a "$tmp" tolmera
+a-link-to-the-launcher's-memory --drive-b "$tmp/kernel-mem.img" tolmera
+a-link-into-/proc --drive-a "$tmp/kernel-environ.img" tolmera
 a-name-mtools-would-expand --drive-b "$tmp/odd\\\$HOME.img" tolmera
 usage:-pyrdex-has-no-B --drive-b "$tmp/mine.img" pyrdex
 usage:-with-mtoolsrc --drive-b "$tmp/mine.img" --mtoolsrc "$tmp/mine.img" tolmera
