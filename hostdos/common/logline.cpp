@@ -124,7 +124,10 @@ std::string now() {
 int openLog(int* error) {
     const char* path = std::getenv("KELTRO_LOG");
     if (!path || path[0] != '/') return -1;
-    int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    constexpr int flags = O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // Read as well, for the last byte below; a record its owner made write-only is still written.
+    int fd = ::open(path, O_RDWR | flags, 0600);
+    if (fd < 0 && errno == EACCES) fd = ::open(path, O_WRONLY | flags, 0600);
     if (fd < 0) {
         // A link, a FIFO or a folder there is refused, not lost.
         if (error && errno != ELOOP && errno != ENXIO && errno != EISDIR) *error = errno;
@@ -134,6 +137,13 @@ int openLog(int* error) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
         return -1;
+    }
+    // A record that ends inside a line (cut by an editor, a copy, a disk that filled under
+    // another program) would glue the next line to the part, and the reader would lose both.
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
+        ssize_t ignored = ::write(fd, "\n", 1);
+        (void)ignored;
     }
     return fd;
 }

@@ -91,7 +91,8 @@ std::string now();
 // a symbolic link, and only a regular file of this user (made 0600 when missing). -1 when
 // there is none or it is refused; such a log is left alone and the program goes on. When the
 // file could not be opened for a reason of the host (no descriptor left, no space for a new
-// one, no permission), `error` gets its errno, so that the loss can be said.
+// one, no permission), `error` gets its errno, so that the loss can be said. A record found
+// ending inside a line gets a newline first, so the next line stands on its own.
 int openLog(int* error = nullptr);
 
 // Appends one whole line with O_APPEND, so concurrent writers never interleave. On a short

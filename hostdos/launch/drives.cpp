@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -92,6 +93,28 @@ bool floppyAt(const std::string& sys, const std::string& name, const std::string
     return true;
 }
 
+// The kernel's own file systems: their files show as regular and mostly empty, so they would
+// pass for a blank image (/proc/self/mem, /proc/sys/...), yet writing one writes into a
+// process or the kernel's settings. By the file system, not the path: proc may be mounted
+// anywhere, and a link may lead there from anywhere.
+bool onKernelFileSystem(const char* path) {
+    struct statfs fs {};
+    if (::statfs(path, &fs) != 0) return false;
+    constexpr unsigned long kernels[] = {
+        0x9fa0,      // proc
+        0x62656572,  // sysfs
+        0x64626720,  // debugfs
+        0x74726163,  // tracefs
+        0x73636673,  // securityfs
+        0x27e0eb,    // cgroup
+        0x63677270,  // cgroup2
+        0xcafe4a11,  // bpf
+        0xde5e81e4,  // efivarfs
+        0x62656570,  // configfs
+    };
+    return std::find(std::begin(kernels), std::end(kernels), static_cast<unsigned long>(fs.f_type)) != std::end(kernels);
+}
+
 }  // namespace
 
 std::vector<FloppyDevice> listFloppies(const std::string& root) {
@@ -122,6 +145,7 @@ std::string notADiskette(const std::string& path, const std::string& root, std::
     struct stat st {};
     if (::stat(resolved, &st) != 0) return shown(path) + ": " + std::strerror(errno);
     if (S_ISREG(st.st_mode)) {
+        if (onKernelFileSystem(resolved)) return shown(path) + " is a file of the kernel's (" + shown(resolved) + "), not a diskette image";
         if (st.st_size == 0 || hostdos::capacityByBytes(static_cast<uint64_t>(st.st_size)) != nullptr) return {};
         return shown(path) + " is " + std::to_string(st.st_size) +
                " bytes, not a diskette image (160K, 180K, 320K, 360K, 720K, 1.2M, 1.44M or 2.88M, or an empty file)";

@@ -35,6 +35,11 @@ bool digitsOnly(std::string_view s) {
     return true;
 }
 
+// A menu's option letter: the summary prints it as it is.
+bool isJob(std::string_view s) {
+    return s.size() == 1 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z') || (s[0] >= '0' && s[0] <= '9'));
+}
+
 bool isDrive(std::string_view s) { return s.size() == 2 && s[0] >= 'A' && s[0] <= 'Z' && s[1] == ':'; }
 
 const ll::VerdictWord* verdictOf(std::string_view word) {
@@ -65,7 +70,7 @@ Kind parse(std::string_view line, std::string_view* f) {
         !f[ll::fOutcome].empty()) {
         return Kind::Format;
     }
-    if (n != ll::disketteFields || f[ll::dTime].empty() || f[ll::dJob].size() != 1 || !isDrive(f[ll::dDrive])) {
+    if (n != ll::disketteFields || f[ll::dTime].empty() || !isJob(f[ll::dJob]) || !isDrive(f[ll::dDrive])) {
         return Kind::Unreadable;
     }
     std::string_view number, count;

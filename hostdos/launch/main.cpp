@@ -281,6 +281,7 @@ Work checkWorkFolder(const Options& o, const Plan& p) {
     if (std::string why = launch::unsafeFolder(w.driveC, w.shown + "/drive-c"); !why.empty()) fail(1, why);
     std::vector<std::pair<int, std::string>> own = {{w.driveC, "KELTRO.DAT"}, {w.dir, "format.log"}, {w.dir, "keltro-run.pid"}};
     if (p.images()) own.emplace_back(w.dir, "mtoolsrc");
+    const size_t launcherFiles = own.size();  // the rest are the images, diskettes themselves
     std::vector<launch::DrivePath> diskettes;
     for (const Plan::Drive& d : p.drives) {
         const std::string image = std::string(1, d.letter) + ".img";
@@ -290,6 +291,19 @@ Work checkWorkFolder(const Options& o, const Plan& p) {
     for (const auto& [at, name] : own) {
         std::string where = w.shown + (at == w.driveC ? "/drive-c/" : "/") + name;
         if (std::string why = launch::notOwnFile(at, name.c_str(), where); !why.empty()) fail(1, why);
+    }
+    // A drive given that is one of the launcher's files: an emptied record passes for a blank
+    // image, and once formatted every line of the record would be written into the diskette.
+    for (const Plan::Drive& d : p.drives) {
+        struct stat given {};
+        if (d.given.empty() || ::stat(d.given.c_str(), &given) != 0) continue;
+        for (size_t i = 0; i < launcherFiles; ++i) {
+            const auto& [at, name] = own[i];
+            struct stat mine {};
+            if (::fstatat(at, name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) == 0 && mine.st_dev == given.st_dev && mine.st_ino == given.st_ino)
+                fail(1, shown(d.given) + " is the work folder's own " + (at == w.driveC ? "drive-c/" : "") + name +
+                            ", not a diskette; give the drive a file or device of its own");
+        }
     }
     if (std::string why = launch::sharedDiskettes(diskettes); !why.empty()) fail(1, why);
     return w;

@@ -44,12 +44,18 @@ int runMinfo(ChildTerminal& terminal, char driveLetter, int output) {
     return spawnAndWait(argv, options);
 }
 
-// The value after `key` up to the end of its line.
+// The value after `key` up to the end of the first line that starts with it. Only the line's
+// start counts: the report quotes the image's name and the boot sector's banner, and a name
+// such as "serial number: 11111111.img" must not stand for the diskette's own serial.
 std::string_view valueAfter(std::string_view text, std::string_view key) {
-    const size_t at = text.find(key);
-    if (at == std::string_view::npos) return {};
-    std::string_view rest = text.substr(at + key.size());
-    return rest.substr(0, rest.find('\n'));
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (line.substr(0, key.size()) == key) return line.substr(key.size());
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return {};
 }
 
 bool parseSerial(std::string_view value, uint32_t& serial) {

@@ -108,9 +108,19 @@ def minfo(image):
 
 def case_drive_b_image(launcher):
     """--drive-b names an image of the user's own: tolmera's job B formats exactly that file."""
+    drive_b_image(launcher, "my diskette.img")
+
+
+def case_drive_b_named_like_a_report(launcher):
+    """An image whose name reads like a line of minfo's report: the verdict still reads the
+    diskette's own serial, not the name minfo quotes first, and calls it formatted."""
+    drive_b_image(launcher, "serial number: 11111111.img")
+
+
+def drive_b_image(launcher, name):
     s = Session(launcher, [])
     try:
-        image = os.path.join(s.tmp, "my diskette.img")
+        image = os.path.join(s.tmp, name)
         with open(image, "wb") as f:
             f.truncate(1474560)
         check(minfo(image).returncode != 0, "the image starts without a file system")
@@ -123,6 +133,10 @@ def case_drive_b_image(launcher):
         check(info.returncode == 0 and "mformat -t 80 -h 2 -s 18 " in info.stdout,
               f"minfo shows a 1.44 MB file system on the given image:\n{info.stdout}{info.stderr}")
         check(not os.path.exists(os.path.join(s.work, "b.img")), "no b.img is made for a drive given")
+        serial = next((x.split(":")[1].strip() for x in info.stdout.splitlines() if x.startswith("serial number:")), "")
+        disks = [f for f in s.record() if f[1] == "DISKETTE"]
+        check(len(disks) == 1 and len(serial) == 8 and disks[0][7] == f"{serial[:4]}-{serial[4:]}".upper(),
+              f"the record holds the serial minfo reads from the image ({serial}): {disks}")
         s.keys("Escape")
         s.wait_for("keltro-run: job B (1.44M, B:): 1 diskette: 1 formatted")
     finally:

@@ -238,6 +238,25 @@ TEST_F(LauncherWorkFolder, LeftoversOfAKilledStartGoLiveOnesStay) {
     for (const char* kept : {".a.img.partial-k1x2z", ".a.img.backup", ".a.img.formatting-abcdef", ".a.img.partial-held00"}) EXPECT_TRUE(std::filesystem::exists(t / kept)) << kept;
 }
 
+// What sits at a leftover's name but is not one of this user's own files is no leftover: a
+// link (and what it leads to), a FIFO, another user's file all stay as they are.
+TEST_F(LauncherWorkFolder, ALeftoverNameHoldingSomethingElseIsLeftAlone) {
+    t.write("victim", "the user's data");
+    ASSERT_EQ(::symlink((t / "victim").c_str(), (t / ".a.img.partial-link00").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "nowhere").c_str(), (t / ".a.img.partial-dangle").c_str()), 0);
+    ASSERT_EQ(::mkfifo((t / ".a.img.partial-fifo00").c_str(), 0600), 0);
+    std::vector<const char*> kept = {".a.img.partial-link00", ".a.img.partial-dangle", ".a.img.partial-fifo00"};
+    if (::geteuid() == 0) {
+        t.write(".a.img.partial-other0", "another user's");
+        ASSERT_EQ(::chown((t / ".a.img.partial-other0").c_str(), 65534, 65534), 0);
+        kept.push_back(".a.img.partial-other0");
+    }
+    launch::removeUnfinished(dir, "a.img");
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::is_symlink(t / name) || std::filesystem::exists(t / name)) << name;
+    EXPECT_EQ(t.read("victim"), "the user's data");
+    EXPECT_FALSE(std::filesystem::exists(t / "nowhere")) << "nothing made through the dangling link";
+}
+
 TEST(LauncherFolder, UnsafeLauncherWorkFoldersAreRefusedWithTheReason) {
     TempDir t;
     struct {

@@ -52,6 +52,13 @@ check "--drive-a for pyrdex: no image at all" [ -z "$(ls "$tmp/w-ab" | grep img)
 truncate -s 5000000 "$tmp/big.file"
 truncate -s 1474560 "$tmp/odd\$HOME.img"
 mkfifo "$tmp/fifo"
+# The kernel's files look like empty regular files; none is a diskette, whatever its name.
+ln -s /proc/self/mem "$tmp/kernel-mem.img"
+ln -s /proc/self/environ "$tmp/kernel-environ.img"
+# An emptied record looks like a blank image; formatted, every line after would go into it.
+mkdir -p "$tmp/w-refused" && chmod 700 "$tmp/w-refused"
+: > "$tmp/w-refused/format.log" && chmod 600 "$tmp/w-refused/format.log"
+ln -s "$tmp/w-refused/format.log" "$tmp/record-link.img"
 while read -r what args; do
     eval "set -- $args"
     out=$(timeout 30 "$launcher" --programs "$tmp/progs" --work "$tmp/w-refused" "$@" 2>&1)
@@ -66,11 +73,18 @@ a-character-device --drive-b /dev/null tolmera
 a-FIFO --drive-b "$tmp/fifo" tolmera
 a-missing-file --drive-b "$tmp/nothing.img" tolmera
 a-folder --drive-a "$tmp" tolmera
+a-link-to-the-launcher's-memory --drive-b "$tmp/kernel-mem.img" tolmera
+a-link-into-/proc --drive-a "$tmp/kernel-environ.img" tolmera
+the-work-folder's-record --drive-b "$tmp/w-refused/format.log" tolmera
+a-link-to-the-record --drive-a "$tmp/record-link.img" tolmera
 a-name-mtools-would-expand --drive-b "$tmp/odd\\\$HOME.img" tolmera
 usage:-pyrdex-has-no-B --drive-b "$tmp/mine.img" pyrdex
 usage:-with-mtoolsrc --drive-b "$tmp/mine.img" --mtoolsrc "$tmp/mine.img" tolmera
 usage:-an-empty-path --drive-a '' tolmera
 CASES
+check "the record given as a drive is left as it was" [ -f "$tmp/w-refused/format.log" ] && [ ! -s "$tmp/w-refused/format.log" ]
+out=$(run --work "$tmp/w-refused" --drive-b "$tmp/record-link.img" tolmera 2>&1)
+check "the message names the record: $out" contains "$out" "is the work folder's own format.log, not a diskette"
 out=$(run --work "$tmp/w-refused" --drive-b "$tmp/big.file" tolmera 2>&1)
 check "the message says the size: $out" contains "$out" "is 5000000 bytes, not a diskette image"
 out=$(run --work "$tmp/w-refused" --drive-b "$tmp/odd\$HOME.img" tolmera 2>&1)

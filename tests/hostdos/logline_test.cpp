@@ -138,6 +138,40 @@ TEST(LogLine, ALineThatDoesNotFitLeavesTheFileAsItWas) {
     EXPECT_EQ(dir.read("log"), before + "x\n");
 }
 
+// A record left ending inside a line (cut by an editor, a copy, a disk that filled under some
+// other program) gets the next line on a line of its own: glued to the part, the line would be
+// lost to the reader, and the part with it. A record that ends well is only appended to.
+TEST(LogLine, ALineIsNeverGluedToARecordThatEndsInsideALine) {
+    const std::string line = "2027-01-01T10:30:05+01:00\tFORMAT\tB:\t/w/b.img\t\t0\tok\n";
+    const struct {
+        const char* before;
+        std::string after;
+    } cases[] = {
+        {"2027-01-01T10:30:04+01:00\tFORM", "2027-01-01T10:30:04+01:00\tFORM\n" + line},
+        {"whole\n", "whole\n" + line},
+        {"", line},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TempDir dir;
+        dir.write("log", c.before);
+        ::setenv("KELTRO_LOG", (dir / "log").c_str(), 1);
+        EXPECT_EQ(ll::append(line), 0);
+        ::unsetenv("KELTRO_LOG");
+        EXPECT_EQ(dir.read("log"), c.after);
+    }
+    // A record its owner may write but not read is still written.
+    TempDir dir;
+    dir.write("log", "part");
+    ASSERT_EQ(::chmod((dir / "log").c_str(), 0200), 0);
+    ::setenv("KELTRO_LOG", (dir / "log").c_str(), 1);
+    EXPECT_EQ(ll::append(line), 0);
+    ::unsetenv("KELTRO_LOG");
+    ASSERT_EQ(::chmod((dir / "log").c_str(), 0600), 0);
+    const std::string text = dir.read("log");
+    EXPECT_TRUE(text.size() > line.size() && text.substr(text.size() - line.size()) == line) << text;
+}
+
 // Refused logs are left alone without a word; a log the host could not open is a loss to say.
 TEST(LogLine, ALogTheHostCannotOpenIsALossNotARefusal) {
     TempDir dir;

@@ -51,6 +51,11 @@ TEST(Summary, ALineNotInTheRecordsFormCountsForNothing) {
         {"a diskette line with eight fields", T + "\tDISKETTE\tB\t1/1\tB:\t0\tformatted\t"},
         {"a verdict the editions do not give", disketteLine('B', "1/1", 0, "fine")},
         {"a job of two letters", T + "\tDISKETTE\tBB\t1/1\tB:\t0\tformatted\t\t"},
+        // The summary prints the job's letter as it is: a forged line must not put an ESC
+        // or a C1 byte on the terminal through it.
+        {"a job that is an escape", disketteLine('\x1b', "1/1", 0, "formatted")},
+        {"a job that is a C1 control", disketteLine('\x9b', "1/1", 0, "formatted")},
+        {"a job that is a blank", disketteLine(' ', "1/1", 0, "formatted")},
         {"a number that is none", disketteLine('B', "x/10", 0, "formatted")},
         {"a drive without its colon", T + "\tDISKETTE\tB\t1/1\tB\t0\tformatted\t\t"},
         {"a diskette line without a code", T + "\tDISKETTE\tB\t1/1\tB:\t\tformatted\t\t"},

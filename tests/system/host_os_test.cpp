@@ -439,6 +439,10 @@ TEST_F(VolumeTest, ReportsThatAreNoDiskettesGiveNone) {
         {"serial number: 0BADG00D\n", false, 0},
         {"serial number:\n", false, 0},
         {"", false, 0},
+        // The image's own name comes first in the report; only a line of minfo's own counts.
+        {"filename=\"/w/serial number: 11111111\"\nserial number: 0BADF00D\n", true, 0x0BADF00D},
+        {"filename=\"/w/serial number: 11111111\"\n", false, 0},
+        {"banner:\"serial number: 11111111\"\n", false, 0},
     };
     for (const Case& c : cases) {
         const host::VolumeId id = host::parseVolumeId(c.report);
@@ -447,6 +451,7 @@ TEST_F(VolumeTest, ReportsThatAreNoDiskettesGiveNone) {
     }
     EXPECT_STREQ(host::parseVolumeId("disk label=\"TWELVE CHARSX\"\n").label, "TWELVE CHAR");
     EXPECT_STREQ(host::parseVolumeId("disk label=\"UNCLOSED\n").label, "");
+    EXPECT_STREQ(host::parseVolumeId("filename=\"/w/disk label=\"FORGED\"\ndisk label=\"REAL       \"\n").label, "REAL");
 }
 
 TEST_F(VolumeTest, SerialQueryShowsTheScreenAndHandsNothingOver) {
