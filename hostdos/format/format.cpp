@@ -185,6 +185,7 @@ private:
                 if (image_.error() == 0) return terminated("\n" + why + "; it is left alone.");
                 return hostFault("\n" + why + "; it is left alone.", hostWords(image_.error(), "opening " + file));
             }
+            if (int code = refuseRecord(); code != kDone) return code;
             if (int code = refuseHeldImage(); code != kDone) return code;
             uint64_t size = image_.size();
             if (size != 0 && !capacityByBytes(size))
@@ -213,6 +214,14 @@ private:
             device_ = -1;
         }
         return kDone;
+    }
+
+    // A user's own drive map can name the batch record as a drive; an empty record, or one
+    // that has grown to a diskette's size, would pass every other check.
+    int refuseRecord() {
+        if (!isBatchRecord(image_.info())) return kDone;
+        std::string why = image_.realPath() + " is the batch record (KELTRO_LOG); it is left alone.";
+        return hostFault("\n" + why, why);
     }
 
     int refuseHeldImage() {

@@ -103,6 +103,15 @@ std::string imageHolder(const struct stat& image, const std::string& root) {
     return all;
 }
 
+bool isBatchRecord(const struct stat& file) {
+    const char* record = std::getenv("KELTRO_LOG");
+    struct stat st;
+    // Any name the variable holds, even one the record's own rules would not write through:
+    // the user meant that file as the record, not as a diskette.
+    if (!record || !*record || ::stat(record, &st) != 0) return false;
+    return st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+}
+
 int openExclusive(const std::string& device) {
     // Non-blocking: a drive without a diskette still opens, and the tools say not ready.
     return ::open(device.c_str(), O_RDWR | O_EXCL | O_NONBLOCK | O_CLOEXEC);

@@ -29,6 +29,11 @@ bool isWriteProtected(const std::string& path);
 // root is where / is (tests give a tree of their own).
 std::string imageHolder(const struct stat& image, const std::string& root = "");
 
+// True when the file is the batch record KELTRO_LOG names: the same device and inode, so a
+// drive map that reaches it through any link or second name is caught too. Formatted, the
+// record would become a diskette image and every line of the batch before it would be lost.
+bool isBatchRecord(const struct stat& file);
+
 // Where the block device is mounted, first mount first; empty when nowhere.
 std::string mountPointOf(dev_t device, const std::string& root = "");
 

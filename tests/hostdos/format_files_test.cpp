@@ -49,6 +49,46 @@ TEST(FormatFiles, NamesMtoolsReadsOtherwiseStillMeanTheFileNamed) {
     }
 }
 
+// A drive map of the user's own that names the batch record as a drive, by its name, through
+// a symbolic link or by a second name: the record is refused as the host's fault before any
+// write and keeps its earlier lines, with FORMAT's own line for the refusal after them. An
+// empty record and one grown to a diskette's size both pass every other check of the medium.
+TEST(FormatFiles, TheBatchRecordIsNeverADiskette) {
+    struct {
+        const char* drive;  // B:'s file; "link" and "alias" are made to reach format.log
+        size_t earlier;     // the record's size before FORMAT runs
+    } cases[] = {
+        {"format.log", 0}, {"format.log", 737280}, {"link", 737280}, {"alias", 0}, {"alias", 1474560},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.drive) + " " + std::to_string(c.earlier));
+        World w;
+        std::string earlier(c.earlier, 'r');
+        if (!earlier.empty()) earlier.back() = '\n';
+        w.dir.write("format.log", earlier);
+        w.env["KELTRO_LOG"] = w.dir / "format.log";
+        fs::create_symlink(w.dir / "format.log", w.dir / "link");
+        fs::create_hard_link(w.dir / "format.log", w.dir / "alias");
+        w.dir.write("mtoolsrc", "drive b: file=\"" + (w.dir / c.drive) + "\"\n");
+        for (const char* sw : {"/F:720", "/Q"}) {
+            SCOPED_TRACE(sw);
+            Outcome o = w.format({std::string("B:") + sw}, kAnswers);
+            EXPECT_EQ(o.code, 4) << o.out;
+            EXPECT_NE(o.out.find(" is the batch record (KELTRO_LOG); it is left alone."), std::string::npos) << o.out;
+            std::string record = w.dir.read("format.log");
+            ASSERT_GT(record.size(), earlier.size()) << "FORMAT's line for the refusal";
+            EXPECT_TRUE(record.compare(0, earlier.size(), earlier) == 0) << "the earlier lines are kept";
+            std::string line = record.substr(earlier.size());
+            EXPECT_EQ(line.find('\n'), line.size() - 1) << "one whole line: " << line;
+            EXPECT_NE(line.find("\t4\thost: "), std::string::npos) << line;
+            EXPECT_NE(line.find(" is the batch record (KELTRO_LOG)"), std::string::npos) << line;
+            earlier = record;
+        }
+        for (const auto& e : fs::directory_iterator(w.dir.path))
+            EXPECT_EQ(e.path().filename().string().find(".formatting-"), std::string::npos) << e.path();
+    }
+}
+
 // A loop device over an image of the world's, and a mount of it, undone whatever way the
 // test ends. Both need root (or a loop-control this user may use): the tests skip without.
 struct Loop {
