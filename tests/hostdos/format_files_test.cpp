@@ -58,7 +58,11 @@ TEST(FormatFiles, TheBatchRecordIsNeverADiskette) {
         const char* drive;  // B:'s file; "link" and "alias" are made to reach format.log
         size_t earlier;     // the record's size before FORMAT runs
     } cases[] = {
-        {"format.log", 0}, {"format.log", 737280}, {"link", 737280}, {"alias", 0}, {"alias", 1474560},
+        {"format.log", 0},
+        {"format.log", 737280},
+        {"link", 737280},
+        {"alias", 0},
+        {"alias", 1474560},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.drive) + " " + std::to_string(c.earlier));
