@@ -1,5 +1,7 @@
 #include "hostdos/common/stale.hpp"
 
+#include "hostdos/common/samefile.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -31,7 +33,7 @@ void removeStaleFiles(int dir, std::string_view prefix, size_t suffixLength) {
         // meanwhile is not ours to remove.
         if (::fstat(t, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
             ::flock(t, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dir, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == now.st_dev && st.st_ino == now.st_ino)
+            ::fstatat(dir, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, now))
             ::unlinkat(dir, e->d_name, 0);
         ::close(t);
     }

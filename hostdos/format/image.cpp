@@ -1,5 +1,6 @@
 #include "hostdos/format/image.hpp"
 
+#include "hostdos/common/samefile.hpp"
 #include "hostdos/common/stale.hpp"
 
 #include <cerrno>
@@ -22,8 +23,6 @@ volatile sig_atomic_t pending = 0;
 
 constexpr const char* kMark = ".formatting-";
 constexpr size_t kSuffix = 6;
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 std::string randomSuffix() {
     // A test seam, and nothing more: with the name known beforehand a test can plant a file

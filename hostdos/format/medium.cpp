@@ -1,5 +1,6 @@
 #include "hostdos/format/medium.hpp"
 
+#include "hostdos/common/samefile.hpp"
 #include "hostdos/common/text.hpp"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ bool isBatchRecord(const struct stat& file) {
     // Any name the variable holds, even one the record's own rules would not write through:
     // the user meant that file as the record, not as a diskette.
     if (!record || !*record || ::stat(record, &st) != 0) return false;
-    return st.st_dev == file.st_dev && st.st_ino == file.st_ino;
+    return sameFile(st, file);
 }
 
 int openExclusive(const std::string& device) {

@@ -1,6 +1,7 @@
 // keltro-run: starts one edition of the keltro family on Linux with its floppy world around
 // it (the diskettes as mtools drives, the C: folder with the answer file, the command
 // interpreter as COMSPEC and FORMAT first on PATH), waits for it, and sums up what FORMAT did.
+#include "hostdos/common/samefile.hpp"
 #include "hostdos/common/spawn.hpp"
 #include "hostdos/common/text.hpp"
 #include "hostdos/launch/child.hpp"
@@ -300,7 +301,7 @@ Work checkWorkFolder(const Options& o, const Plan& p) {
         for (size_t i = 0; i < launcherFiles; ++i) {
             const auto& [at, name] = own[i];
             struct stat mine {};
-            if (::fstatat(at, name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) == 0 && mine.st_dev == given.st_dev && mine.st_ino == given.st_ino)
+            if (::fstatat(at, name.c_str(), &mine, AT_SYMLINK_NOFOLLOW) == 0 && hostdos::sameFile(mine, given))
                 fail(1, shown(d.given) + " is the work folder's own " + (at == w.driveC ? "drive-c/" : "") + name +
                             ", not a diskette; give the drive a file or device of its own");
         }
