@@ -12,7 +12,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from floppy_e2e import (KEY_LINE, MENU, NOT_MADE, Failure, Session, allow, check, expect_screen,  # noqa: E402
-                        fsck_clean, listing_screen, new_disks_run, run_launcher_case, warning_screen)
+                        fsck_clean, listing_screen, new_disks_run, run_launcher_case, system_tool,
+                        warning_screen)
 
 
 def digest(path):
@@ -75,7 +76,7 @@ def formats_only_b(launcher, work, drive_b, neighbours):
         for name, before in kept.items():
             check(digest(os.path.join(s.tmp, name)) == before, f"{name} keeps every byte")
         check(os.path.getsize(b) == 737280, f"{b} is the 720 KB diskette")
-        check(subprocess.run(["fsck.fat", "-n", b], capture_output=True, timeout=allow(30)).returncode == 0,
+        check(subprocess.run([system_tool("fsck.fat"), "-n", b], capture_output=True, timeout=allow(30)).returncode == 0,
               f"fsck.fat -n {b} is clean")
     finally:
         s.close()
@@ -173,7 +174,7 @@ def case_full_host_disk(launcher):
     def prepare(tmp):
         work = os.path.join(tmp, "work")
         os.makedirs(work)
-        made = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=24k,mode=0700", "tmpfs", work], capture_output=True)
+        made = subprocess.run([system_tool("mount"), "-t", "tmpfs", "-o", "size=24k,mode=0700", "tmpfs", work], capture_output=True)
         if made.returncode != 0:
             raise Skip("a tmpfs cannot be mounted here: " + made.stderr.decode(errors="replace").strip())
         mounted.append(work)
@@ -183,7 +184,7 @@ def case_full_host_disk(launcher):
         s = Session(launcher, "tolmera", prepare=prepare)
     except Exception:
         for m in mounted:
-            subprocess.run(["umount", "-l", m], capture_output=True, timeout=allow(30))
+            subprocess.run([system_tool("umount"), "-l", m], capture_output=True, timeout=allow(30))
         raise
     try:
         host_fault_run(s, "host: No space left on device while writing the new image in " + s.work)
@@ -193,7 +194,7 @@ def case_full_host_disk(launcher):
         except Exception:
             pass
         for m in mounted:
-            subprocess.run(["umount", "-l", m], capture_output=True, timeout=allow(30))
+            subprocess.run([system_tool("umount"), "-l", m], capture_output=True, timeout=allow(30))
         s.close()
 
 
@@ -225,7 +226,8 @@ def case_loop_mounted_image(launcher):
     state = {}
 
     def run(*argv):
-        return subprocess.run(list(argv), capture_output=True, text=True, timeout=allow(30))
+        # mkfs.ext2 and losetup are in /usr/sbin or /sbin, off an ordinary user's PATH.
+        return subprocess.run([system_tool(argv[0]), *argv[1:]], capture_output=True, text=True, timeout=allow(30))
 
     def undo():
         if state.get("mount"):
